@@ -1,0 +1,107 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+             const QString &details = {})
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setInformativeText(details);
+    box.exec();
+}
+
+// A small picture beside the file list, so the user sees a card before
+// choosing it. Reading only the header first keeps a huge picture from being
+// decoded just to be shown in 100 x 160 pixels.
+void addPicturePreview(QFileDialog &dialog)
+{
+    auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!layout)
+        return;
+    auto *preview = new QLabel(&dialog);
+    preview->setFixedSize(120, 180);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(preview, 0, layout->columnCount(), layout->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() > 4000 || size.height() > 4000) {
+            preview->clear();
+            return;
+        }
+        reader.setScaledSize(size.scaled(QSize(100, 160), Qt::KeepAspectRatio));
+        preview->setPixmap(QPixmap::fromImage(reader.read()));
+    });
+}
+
+} // namespace
+
+void QtDialogs::warning(QWidget *parent, const QString &text, const QString &details)
+{
+    showBox(parent, QMessageBox::Warning, QStringLiteral("Avertissement"), text, details);
+}
+
+void QtDialogs::information(QWidget *parent, const QString &text)
+{
+    showBox(parent, QMessageBox::Information, QStringLiteral("Information"), text);
+}
+
+void QtDialogs::error(QWidget *parent, const QString &text)
+{
+    showBox(parent, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text);
+}
+
+QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
+{
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(state.mode == FileDialogState::Mode::Save ? QFileDialog::AcceptSave
+                                                                   : QFileDialog::AcceptOpen);
+    // Neither kind insists that the file exist: the caller reports a missing one.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(state.filter);
+    if (!state.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(state.defaultSuffix);
+    if (!state.lastFilter.isEmpty())
+        dialog.selectNameFilter(state.lastFilter);
+    if (!state.lastFile.isEmpty()) {
+        dialog.setDirectory(QFileInfo(state.lastFile).absolutePath());
+        dialog.selectFile(QFileInfo(state.lastFile).fileName());
+    }
+    if (state.picturePreview)
+        addPicturePreview(dialog);
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    state.lastFile = dialog.selectedFiles().constFirst();
+    state.lastFilter = dialog.selectedNameFilter();
+    return state.lastFile;
+}
+
+QString qtFilterFromPairs(const QString &pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts[i].trimmed();
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        // A name that already shows its patterns keeps them as written.
+        if (name.endsWith(QLatin1Char(')')) && name.contains(QLatin1Char('(')))
+            entries << name;
+        else
+            entries << QStringLiteral("%1 (%2)").arg(name, patterns);
+    }
+    return entries.join(QStringLiteral(";;"));
+}

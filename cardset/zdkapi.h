@@ -1,0 +1,70 @@
+#pragma once
+
+#include "errors.h"
+#include "pngimage.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QIODevice;
+
+// The ten pictures of a card set. Slot 0 is the card back; slot v (1 to 9)
+// is the face of the two cards of value v.
+inline constexpr int CardImageCount = 10;
+using TCardImages = std::array<TPNGObject, CardImageCount>;
+
+// Every card picture is this size; only the import enforces it.
+inline constexpr int CARD_WIDTH = 100;
+inline constexpr int CARD_HEIGHT = 160;
+
+// A name holds at most this many characters in a file.
+inline constexpr int CARDS_SET_NAME_MAX = 31;
+
+// Puts a fresh empty picture in every slot.
+void CreateCardImages(TCardImages &Images);
+// Releases every slot's picture, slot 0 first; the slots are empty afterwards.
+void FreeCardImages(TCardImages &Images);
+
+// Writes the set atomically: a temporary file beside the target is renamed
+// over it only once complete. Refuses (ERangeError) a set in which a slot
+// holds no picture, before touching the disk. Names longer than 31
+// characters are cut to 31. Returns true whenever it returns.
+// Throws EFCreateError, EWriteError, ERangeError.
+bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name);
+
+// Reads a set. False, with Images and name untouched, when no such file
+// exists (or it is a folder) or it is not a card-set file. Otherwise the
+// name is delivered first, then every picture is decoded; only when all
+// succeeded are they applied to Images in file order. On any error Images
+// is unchanged. Throws EFOpenError, EReadError, ERangeError, EDecodeError.
+bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name);
+
+// Reads only the name from the trailer. False, name untouched, when no such
+// file exists or it is not a card-set file. Throws EFOpenError, EReadError.
+bool ReadCardsSetName(const QString &fileName, QString &name);
+
+// The same work over an open device, so tests can use a QBuffer. `origin`
+// names the file in error messages. The device must be random-access.
+void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
+                   const QString &origin);
+bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin);
+bool readCardsSetName(QIODevice &device, QString &name, const QString &origin);
+
+// How the import tells the user of a refusal; the editor shows a modal
+// warning box, tests record the text.
+using WarningSink = std::function<void(const QString &text)>;
+
+// Puts one picture file (".bmp", ".jpg", ".jpeg" or ".png", by extension,
+// in any case) of exactly 100 x 160 pixels into Images[slot]. A wrong
+// extension or size is refused through `warn` and gives false with the
+// slot untouched. Throws EFOpenError, EDecodeError, and ERangeError when
+// slot is outside 0 to 9.
+bool ImportCardImage(const QString &fileName, TCardImages &Images, int slot,
+                     const WarningSink &warn);
+
+// Rebuild the PNG picture from a decoded bitmap or JPEG picture, without
+// transparency.
+void BitmapToPNG(const QImage &bitmap, TPNGObject &png);
+void JPEGToPNG(const QImage &jpeg, TPNGObject &png);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// A uniform pseudo-random integer in 0 to n - 1. The program draws from one
+// std::mt19937 seeded once per run; tests script the draws.
+using RandomInt = std::function<int(int n)>;
+
+struct TRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;  // one past the last column
+    int32_t Bottom = 0; // one past the last row
+    friend bool operator==(const TRect &, const TRect &) = default;
+};
+
+// A board position, (column, row); (-1, -1) stands for no cell.
+struct TBoardPos {
+    int32_t Column = -1;
+    int32_t Row = -1;
+    bool isCell() const { return Column != -1 && Row != -1; }
+    friend bool operator==(const TBoardPos &, const TBoardPos &) = default;
+};
+
+struct TBoardCell {
+    uint8_t CardValue = 0; // 0: no card; 1 to 9: the pair, and its face picture's slot
+    TRect CardRect;
+    bool FaceUp = false;
+    bool Found = false;
+};
+
+inline constexpr int BoardRows = 3;
+inline constexpr int BoardColumns = 6;
+
+// Indexed [row][column]: 0 <= row < 3, 0 <= column < 6.
+using TBoard = std::array<std::array<TBoardCell, BoardColumns>, BoardRows>;
+
+void LayoutBoard(TBoard &Board, int32_t x0, int32_t y0);
+void DealCards(TBoard &Board, const RandomInt &random);
+void HideCards(TBoard &Board);
+void ClearBoardFlags(TBoard &Board);
+bool AllPairsFound(const TBoard &Board);
+bool PointInCard(int32_t x, int32_t y, const TRect &rect);
+TBoardPos CardAt(const TBoard &Board, int32_t x, int32_t y);
