@@ -1,0 +1,54 @@
+#pragma once
+
+// Small fixtures shared by the test executables: card pictures made in the
+// test from QImage, and card-set files written with the library itself.
+
+#include "zdkapi.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace fixtures {
+
+// A picture of `size` filled with one colour that differs for every seed, so
+// a test can tell slots apart by reading one pixel.
+inline QColor seedColour(int seed)
+{
+    return QColor::fromHsv((seed * 37) % 360, 200, 100 + (seed * 53) % 150);
+}
+
+inline QImage cardPicture(int seed, QSize size = QSize(CARD_WIDTH, CARD_HEIGHT),
+                          QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(size, format);
+    image.fill(seedColour(seed));
+    return image;
+}
+
+// Ten distinct pictures; slot s filled with seedColour(base + s).
+inline TCardImages distinctCardImages(int base = 0)
+{
+    TCardImages images;
+    for (int s = 0; s < CardImageCount; ++s)
+        images[s].assignPixels(cardPicture(base + s));
+    return images;
+}
+
+// Writes a complete set of distinct pictures to dir/fileName; returns its path.
+inline QString writeSet(const QDir &dir, const QString &fileName, const QString &name, int base = 0)
+{
+    const QString path = dir.filePath(fileName);
+    SaveCardsSet(path, distinctCardImages(base), name);
+    return path;
+}
+
+inline bool sameColour(QRgb a, QColor b, int tolerance = 0)
+{
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance
+        && qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+} // namespace fixtures
