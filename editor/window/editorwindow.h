@@ -1,0 +1,84 @@
+#pragma once
+
+#include "dialogs.h"
+#include "zdkapi.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace deckwright {
+
+class SlotPicture;
+
+// The Deckwright window: ten picture slots (slot 0 the card back, slots 1 to
+// 9 the faces), the set's name and the "Fichiers" commands. It keeps the set
+// being edited and lets the card-set library do every file access; its own
+// logic is which slots are filled and when saving is allowed.
+//
+// The window and the slots always agree: a control, a flag or the name box
+// changes only after the library call behind it has succeeded.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    bool AllSlotsFilled() const;
+
+    // The handlers, public so that a test can run a command without a click.
+    void Image2Click(SlotPicture *view);
+    void Fichiers1Click();
+    void NewSet1Click();
+    void OpenSet1Click();
+    void SaveSet1Click();
+    void Exit1Click();
+
+    const TCardImages &slotImages() const { return SlotImages; }
+    const std::array<SlotPicture *, CardImageCount> &slotViews() const { return SlotViews; }
+    const std::array<bool, CardImageCount> &slotFilled() const { return SlotFilled; }
+    QLineEdit *nameBox() const { return Edit1; }
+    QMenu *fileMenu() const { return Fichiers1; }
+    QAction *newSetAction() const { return NewSet1; }
+    QAction *openSetAction() const { return OpenSet1; }
+    QAction *saveSetAction() const { return SaveSet1; }
+    QAction *exitAction() const { return Exit1; }
+
+    static constexpr QSize clientSize{569, 413};
+
+private:
+    void createComponents();
+    void createSlot(int slot, const QString &caption, QPoint labelAt, QPoint panelAt);
+    void createMenu();
+    void FormCreate();
+    void FormDestroy();
+    QImage readAsImported(const QString &fileName) const;
+
+    Dialogs &m_dialogs;
+
+    TCardImages SlotImages;
+    std::array<SlotPicture *, CardImageCount> SlotViews{};
+    std::array<bool, CardImageCount> SlotFilled{};
+
+    std::array<SlotPicture *, CardImageCount> m_images{};
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label11 = nullptr;
+    QMenu *Fichiers1 = nullptr;
+    QAction *NewSet1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *OpenSet1 = nullptr;
+    QAction *SaveSet1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Exit1 = nullptr;
+
+    FileDialogState OpenPictureDialog1;
+    FileDialogState SaveDialog1;
+    FileDialogState OpenDialog1;
+};
+
+} // namespace deckwright
