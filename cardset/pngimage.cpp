@@ -1,0 +1,64 @@
+#include "pngimage.h"
+
+#include "errors.h"
+#include "imagereading.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QImageWriter>
+
+namespace {
+
+const QByteArray &pngSignature()
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    return signature;
+}
+
+} // namespace
+
+void TPNGObject::loadFromFile(const QString &fileName)
+{
+    loadFromBytes(readWholeFile(fileName), fileName);
+}
+
+void TPNGObject::loadFromBytes(const QByteArray &png, const QString &origin)
+{
+    QImage image = decodePicture(png, "png", origin);
+    m_encoded = png;
+    m_image = std::move(image);
+}
+
+void TPNGObject::assignPixels(const QImage &pixels)
+{
+    if (pixels.isNull()) {
+        *this = TPNGObject();
+        return;
+    }
+    QImage opaque = pixels.convertToFormat(QImage::Format_RGB32);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(opaque)) {
+        throw EDecodeError(QStringLiteral("Impossible de coder l'image en PNG : %1")
+                               .arg(writer.errorString()));
+    }
+    buffer.close();
+    m_encoded = std::move(encoded);
+    m_image = std::move(opaque);
+}
+
+QByteArray TPNGObject::encoded() const
+{
+    return isEmpty() ? pngSignature() : m_encoded;
+}
+
+void TPNGObject::saveToDevice(QIODevice &device) const
+{
+    const QByteArray bytes = encoded();
+    if (device.write(bytes) != bytes.size()) {
+        throw EWriteError(QStringLiteral("Écriture impossible de l'image : %1")
+                              .arg(device.errorString()));
+    }
+}

@@ -1,0 +1,281 @@
+#include "zdkapi.h"
+
+#include "cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr qint64 NameFieldPos = CARDS_SET_HEADER_SIZE; // within the trailer
+constexpr qint64 EntriesPos = NameFieldPos + CARDS_SET_NAME_FIELD_SIZE;
+constexpr quint64 MaxFileField = std::numeric_limits<quint32>::max();
+
+[[noreturn]] void failRead(const QString &origin, const QString &why)
+{
+    throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2").arg(origin, why));
+}
+
+[[noreturn]] void failWrite(const QString &origin, const QString &why)
+{
+    throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2").arg(origin, why));
+}
+
+// Callers check that the range lies inside the device before asking, so a
+// forged length never turns into a huge allocation here.
+QByteArray readAt(QIODevice &device, qint64 pos, qint64 length, const QString &origin,
+                  const QString &what)
+{
+    if (!device.seek(pos))
+        failRead(origin, QStringLiteral("%1 est hors du fichier.").arg(what));
+    QByteArray bytes = device.read(length);
+    if (bytes.size() != length)
+        failRead(origin, QStringLiteral("%1 dépasse la fin du fichier.").arg(what));
+    return bytes;
+}
+
+bool isMagic(const char *bytes)
+{
+    return qFromLittleEndian<quint64>(bytes) == CardsSetMagic;
+}
+
+QString decodeName(const char *field)
+{
+    // A length byte above 31 comes from elsewhere; the field holds no more.
+    const int length = qMin<int>(static_cast<unsigned char>(field[0]), CARDS_SET_NAME_MAX);
+    return fromCp1252(QByteArray(field + 1, length));
+}
+
+QByteArray encodeNameField(const QString &name)
+{
+    const QByteArray chars = toCp1252(name).left(CARDS_SET_NAME_MAX);
+    QByteArray field(CARDS_SET_NAME_FIELD_SIZE, '\0');
+    field[0] = char(chars.size());
+    std::memcpy(field.data() + 1, chars.constData(), size_t(chars.size()));
+    return field;
+}
+
+// Reads the header and the first `trailerLength` bytes of the trailer.
+// False when the device holds no card set: the header magic differs, there is
+// no room for a trailer behind the header, or the trailer magic differs.
+// A device too short for even the header is a read error.
+bool readTrailer(QIODevice &device, qint64 trailerLength, QByteArray &trailer,
+                 const QString &origin)
+{
+    Q_ASSERT(device.isOpen() && !device.isSequential());
+    const qint64 size = device.size();
+    if (size < CARDS_SET_HEADER_SIZE) {
+        failRead(origin,
+                 QStringLiteral("le fichier (%1 octets) est trop court pour un en-tête.").arg(size));
+    }
+    const QByteArray header = readAt(device, 0, CARDS_SET_HEADER_SIZE, origin,
+                                     QStringLiteral("l'en-tête"));
+    if (!isMagic(header.constData()) || size < CARDS_SET_MIN_SIZE)
+        return false;
+    // The trailer is found from the end alone: nothing else in the file
+    // says where it is.
+    QByteArray bytes = readAt(device, size - CARDS_SET_TRAILER_SIZE, trailerLength, origin,
+                              QStringLiteral("la fin du fichier"));
+    if (!isMagic(bytes.constData()))
+        return false;
+    trailer = std::move(bytes);
+    return true;
+}
+
+// Opens a file for the readers. False when there is nothing to read: no such
+// file, or a folder.
+bool openForReading(QFile &file)
+{
+    // Unbuffered: the readers make a few exact reads, and a buffer would
+    // only copy each byte once more.
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return true;
+    const QFileInfo info(file.fileName());
+    if (!info.exists() || info.isDir())
+        return false;
+    throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2")
+                          .arg(file.fileName(), file.errorString()));
+}
+
+// The whole file as SaveCardsSet lays it out. Everything that can refuse the
+// set does so here, before anything is written.
+QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, const QString &origin)
+{
+    std::array<QByteArray, CardImageCount> pictures;
+    QByteArray entries;
+    quint64 position = CARDS_SET_HEADER_SIZE;
+    for (int slot = 0; slot < CardImageCount; ++slot) {
+        if (Images[slot].isEmpty()) {
+            throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : la case %2 (« %3 ») "
+                                             "ne contient aucune image.")
+                                  .arg(origin)
+                                  .arg(slot)
+                                  .arg(cardSlotCaption(slot)));
+        }
+        pictures[slot] = Images[slot].encoded();
+        const quint64 size = quint64(pictures[slot].size());
+        if (size > MaxFileField || position > MaxFileField) {
+            throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : l'image de la case %2 "
+                                             "dépasse la taille permise par le format.")
+                                  .arg(origin)
+                                  .arg(slot));
+        }
+        TCardsSetEntry entry;
+        entry.Index = quint8(slot);
+        entry.Size = quint32(size);
+        entry.Offset = quint32(position);
+        entries += encodeCardsSetEntry(entry);
+        position += size;
+    }
+
+    const QByteArray magic(CARDS_SET_MAGIC.data(), CARDS_SET_MAGIC.size());
+    QByteArray file;
+    file.reserve(qsizetype(position) + CARDS_SET_TRAILER_SIZE);
+    file += magic;
+    for (const QByteArray &picture : pictures)
+        file += picture;
+    file += magic;
+    file += encodeNameField(name);
+    file += entries;
+    return file;
+}
+
+void writeAll(QIODevice &device, const QByteArray &bytes, const QString &origin)
+{
+    if (device.write(bytes) != bytes.size())
+        failWrite(origin, device.errorString());
+}
+
+} // namespace
+
+TCardsSetEntry decodeCardsSetEntry(const char *bytes)
+{
+    TCardsSetEntry entry;
+    entry.Index = static_cast<quint8>(bytes[0]);
+    std::memcpy(entry.filler, bytes + 1, sizeof entry.filler);
+    entry.Size = qFromLittleEndian<quint32>(bytes + 4);
+    entry.Offset = qFromLittleEndian<quint32>(bytes + 8);
+    return entry;
+}
+
+QByteArray encodeCardsSetEntry(const TCardsSetEntry &entry)
+{
+    QByteArray bytes(CARDS_SET_ENTRY_SIZE, '\0');
+    bytes[0] = char(entry.Index);
+    std::memcpy(bytes.data() + 1, entry.filler, sizeof entry.filler);
+    qToLittleEndian<quint32>(entry.Size, bytes.data() + 4);
+    qToLittleEndian<quint32>(entry.Offset, bytes.data() + 8);
+    return bytes;
+}
+
+QString cardSlotCaption(int slot)
+{
+    Q_ASSERT(slot >= 0 && slot < CardImageCount);
+    return slot == 0 ? QStringLiteral("Dos") : QStringLiteral("Carte %1").arg(slot);
+}
+
+void CreateCardImages(TCardImages &Images)
+{
+    Images.fill(TPNGObject());
+}
+
+void FreeCardImages(TCardImages &Images)
+{
+    for (TPNGObject &picture : Images)
+        picture = TPNGObject();
+}
+
+void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
+                   const QString &origin)
+{
+    writeAll(device, assembleCardsSet(Images, name, origin), origin);
+}
+
+bool readCardsSetName(QIODevice &device, QString &name, const QString &origin)
+{
+    QByteArray trailer;
+    if (!readTrailer(device, EntriesPos, trailer, origin))
+        return false;
+    name = decodeName(trailer.constData() + NameFieldPos);
+    return true;
+}
+
+bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin)
+{
+    QByteArray trailer;
+    if (!readTrailer(device, CARDS_SET_TRAILER_SIZE, trailer, origin))
+        return false;
+    name = decodeName(trailer.constData() + NameFieldPos);
+
+    // Every picture is decoded before any slot changes, so a set that fails
+    // half way leaves the caller's pictures as they were.
+    const quint64 fileSize = quint64(device.size());
+    std::vector<std::pair<int, TPNGObject>> decoded;
+    decoded.reserve(CardImageCount);
+    for (int e = 0; e < CardImageCount; ++e) {
+        const TCardsSetEntry entry =
+            decodeCardsSetEntry(trailer.constData() + EntriesPos + e * CARDS_SET_ENTRY_SIZE);
+        // Checked before reading, so that a forged Size never reserves memory.
+        if (quint64(entry.Offset) + entry.Size > fileSize) {
+            failRead(origin, QStringLiteral("l'image de l'entrée %1 dépasse la fin du fichier "
+                                            "(position %2, %3 octets).")
+                                 .arg(e)
+                                 .arg(entry.Offset)
+                                 .arg(entry.Size));
+        }
+        const QByteArray data = readAt(device, entry.Offset, entry.Size, origin,
+                                       QStringLiteral("l'image de l'entrée %1").arg(e));
+        if (entry.Index >= CardImageCount) {
+            throw ERangeError(QStringLiteral("Lecture impossible de « %1 » : l'entrée %2 désigne "
+                                             "la case %3, hors de 0 à 9.")
+                                  .arg(origin)
+                                  .arg(e)
+                                  .arg(entry.Index));
+        }
+        TPNGObject picture;
+        picture.loadFromBytes(data, QStringLiteral("%1, entrée %2").arg(origin).arg(e));
+        decoded.emplace_back(entry.Index, std::move(picture));
+    }
+    for (auto &[slot, picture] : decoded)
+        Images[slot] = std::move(picture);
+    return true;
+}
+
+bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name)
+{
+    const QByteArray bytes = assembleCardsSet(Images, name, fileName);
+    // QSaveFile writes beside the target and renames over it on commit, so a
+    // failure leaves the earlier file whole and no partial file behind.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2")
+                                .arg(fileName, file.errorString()));
+    }
+    writeAll(file, bytes, fileName);
+    if (!file.commit())
+        failWrite(fileName, file.errorString());
+    return true;
+}
+
+bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name)
+{
+    QFile file(fileName);
+    if (!openForReading(file))
+        return false;
+    return readCardsSet(file, Images, name, fileName);
+}
+
+bool ReadCardsSetName(const QString &fileName, QString &name)
+{
+    QFile file(fileName);
+    if (!openForReading(file))
+        return false;
+    return readCardsSetName(file, name, fileName);
+}

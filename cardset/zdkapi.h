@@ -3,7 +3,9 @@
 #include "errors.h"
 #include "pngimage.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,51 @@ inline constexpr int CARD_HEIGHT = 160;
 
 // A name holds at most this many characters in a file.
 inline constexpr int CARDS_SET_NAME_MAX = 31;
+
+// The card-set file (".zdk"), N bytes long, all integers little-endian:
+//
+//   0        8            CARDS_SET_MAGIC: 'Z' 'D' 'K' 00 00 00 00 00
+//   8        S0+...+S9    the PNG data streams of the pictures, back to back
+//   N-160    8            CARDS_SET_MAGIC again: the trailer starts here
+//   N-152    32           name field: byte 0 the length L (0 to 31),
+//                         bytes 1..L the name in Windows-1252, then zeros
+//   N-120    120          ten TCardsSetEntry, entry e at N-120 + 12*e
+//
+// One TCardsSetEntry (12 bytes):
+//   +0  1  Index   the slot 0..9 that this picture goes to
+//   +1  3  filler  zero when written, ignored when read
+//   +4  4  Size    length of the PNG data in bytes
+//   +8  4  Offset  absolute file position of the PNG data
+//
+// Readers find the trailer from the end alone and trust each entry's Offset
+// and Size only after checking them against N, so the pictures may lie
+// anywhere and in any order; the writer puts entry e at slot e, in order.
+inline constexpr std::array<char, 8> CARDS_SET_MAGIC = {'Z', 'D', 'K', 0, 0, 0, 0, 0};
+// The magic read as one 64-bit little-endian value, the way readers compare it.
+inline constexpr quint64 CardsSetMagic = 0x00000000004B445AULL;
+inline constexpr int CARDS_SET_HEADER_SIZE = 8;
+inline constexpr int CARDS_SET_NAME_FIELD_SIZE = 32;
+inline constexpr int CARDS_SET_ENTRY_SIZE = 12;
+inline constexpr int CARDS_SET_TRAILER_SIZE = 160;
+inline constexpr int CARDS_SET_MIN_SIZE = CARDS_SET_HEADER_SIZE + CARDS_SET_TRAILER_SIZE;
+
+struct TCardsSetEntry {
+    quint8 Index = 0;
+    quint8 filler[3] = {0, 0, 0};
+    quint32 Size = 0;
+    quint32 Offset = 0;
+};
+static_assert(sizeof(TCardsSetEntry) == CARDS_SET_ENTRY_SIZE);
+static_assert(CARDS_SET_TRAILER_SIZE
+              == CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE
+                  + CardImageCount * CARDS_SET_ENTRY_SIZE);
+
+// Entries to and from their 12 bytes on disk (`bytes` holds at least 12).
+TCardsSetEntry decodeCardsSetEntry(const char *bytes);
+QByteArray encodeCardsSetEntry(const TCardsSetEntry &entry);
+
+// The caption the editor gives a slot: "Dos", "Carte 1" .. "Carte 9".
+QString cardSlotCaption(int slot);
 
 // Puts a fresh empty picture in every slot.
 void CreateCardImages(TCardImages &Images);

@@ -1,0 +1,93 @@
+#include "imagereading.h"
+
+#include "errors.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+// QImageReader keeps a pointer to the device, so both live together.
+class StrictReader {
+public:
+    StrictReader(const QByteArray &bytes, const char *format)
+        : m_buffer(), m_reader()
+    {
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(format);
+        m_reader.setAutoDetectImageFormat(false);
+        m_reader.setDecideFormatFromContent(false);
+    }
+    QImageReader &reader() { return m_reader; }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
+QString formatName(const char *format)
+{
+    return QString::fromLatin1(format).toUpper();
+}
+
+[[noreturn]] void failDecode(const QString &origin, const char *format, const QString &why)
+{
+    throw EDecodeError(QStringLiteral("Image %1 illisible dans « %2 » : %3")
+                           .arg(formatName(format), origin, why));
+}
+
+QSize checkedSize(QImageReader &reader, const char *format, const QString &origin)
+{
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        failDecode(origin, format, QStringLiteral("en-tête invalide."));
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+        failDecode(origin, format,
+                   QStringLiteral("dimensions absurdes (%1 x %2).")
+                       .arg(size.width())
+                       .arg(size.height()));
+    }
+    return size;
+}
+
+} // namespace
+
+QSize pictureSize(const QByteArray &bytes, const char *format, const QString &origin)
+{
+    StrictReader strict(bytes, format);
+    return checkedSize(strict.reader(), format, origin);
+}
+
+QImage decodePicture(const QByteArray &bytes, const char *format, const QString &origin)
+{
+    StrictReader strict(bytes, format);
+    QImageReader &reader = strict.reader();
+    checkedSize(reader, format, origin);
+    QImage image = reader.read();
+    if (image.isNull())
+        failDecode(origin, format, reader.errorString());
+    const QImage::Format target =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != target)
+        image.convertTo(target);
+    return image;
+}
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2")
+                              .arg(fileName, file.errorString()));
+    }
+    const qint64 expected = file.size();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != expected) {
+        throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2")
+                             .arg(fileName, file.errorString()));
+    }
+    return bytes;
+}

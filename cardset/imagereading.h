@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Decoding of picture bytes in one named format, never sniffed from the
+// content: a ".png" that holds JPEG data must fail as PNG.
+
+// Pictures larger than this on a side are refused before any pixel memory is
+// reserved; card pictures are 100 x 160.
+inline constexpr int MaxPictureSide = 10000;
+
+// The size the format's header announces, read without decoding pixels.
+// Throws EDecodeError when the header is unreadable or announces an absurd size.
+QSize pictureSize(const QByteArray &bytes, const char *format, const QString &origin);
+
+// The decoded pixels, converted once to RGB32, or to premultiplied ARGB when
+// the picture has alpha, so that painting never converts. Throws EDecodeError.
+QImage decodePicture(const QByteArray &bytes, const char *format, const QString &origin);
+
+// Reads a whole file. Throws EFOpenError, EReadError.
+QByteArray readWholeFile(const QString &fileName);
