@@ -1,0 +1,148 @@
+#include "backs.h"
+
+#include "ink.h"
+#include "motifs.h"
+#include "cardpainter.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <cstdint>
+#include <random>
+
+namespace {
+
+void fillGradient(QPainter &painter, const QRectF &field, QRgb top, QRgb bottom)
+{
+    QLinearGradient gradient(field.topLeft(), field.bottomLeft());
+    gradient.setColorAt(0.0, QColor(top));
+    gradient.setColorAt(1.0, QColor(bottom));
+    painter.fillRect(field, gradient);
+}
+
+// A round badge in the middle of a back, holding one emblem.
+void medallion(QPainter &painter, QPointF centre, qreal radius, QRgb fill, QRgb rim)
+{
+    QRadialGradient glow(centre, radius * 1.6);
+    glow.setColorAt(0.0, QColor(255, 255, 255, 60));
+    glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(centre, radius * 1.6, radius * 1.6);
+
+    QRadialGradient disc(centre - QPointF(radius * 0.3, radius * 0.3), radius * 1.3);
+    disc.setColorAt(0.0, mix(QColor(fill), Qt::white, 0.25));
+    disc.setColorAt(1.0, QColor(fill));
+    painter.setBrush(disc);
+    painter.setPen(QPen(QColor(rim), 2.0));
+    painter.drawEllipse(centre, radius, radius);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(rim), 0.8));
+    painter.drawEllipse(centre, radius - 3.5, radius - 3.5);
+}
+
+} // namespace
+
+namespace Backs {
+
+void lattice(QPainter &painter, const QRectF &field)
+{
+    constexpr QRgb gold = qRgb(0xE8, 0xC0, 0x5A);
+    fillGradient(painter, field, qRgb(0x1D, 0x4E, 0x89), qRgb(0x0E, 0x27, 0x4A));
+
+    const QPointF centre = field.center();
+    constexpr qreal step = 15;
+    QColor line(gold);
+    line.setAlpha(110);
+    painter.setPen(QPen(line, 0.9));
+    for (qreal k = -12; k <= 12; ++k) {
+        const QPointF origin = centre + QPointF(k * step, 0);
+        painter.drawLine(origin + QPointF(-200, -200 * 1.4), origin + QPointF(200, 200 * 1.4));
+        painter.drawLine(origin + QPointF(-200, 200 * 1.4), origin + QPointF(200, -200 * 1.4));
+    }
+    // Small dots where the lines cross, then one in the middle of every cell.
+    painter.setPen(Qt::NoPen);
+    for (int i = -10; i <= 10; ++i) {
+        for (int j = -10; j <= 10; ++j) {
+            const QPointF crossing = centre + QPointF(i * step / 2, j * step * 0.7);
+            const bool onLine = (i + j) % 2 == 0;
+            painter.setBrush(onLine ? QColor(gold) : QColor(255, 255, 255, 90));
+            painter.drawEllipse(crossing, onLine ? 1.4 : 1.0, onLine ? 1.4 : 1.0);
+        }
+    }
+
+    medallion(painter, centre, 22, qRgb(0x12, 0x34, 0x63), gold);
+    const Ink ink(gold);
+    paintMotif(painter, Shapes::star, ink, centre, 26);
+}
+
+void waves(QPainter &painter, const QRectF &field)
+{
+    fillGradient(painter, field, qRgb(0x12, 0x7A, 0x8A), qRgb(0x06, 0x3B, 0x52));
+
+    // Rows of overlapping half-rings, the classic pattern of the sea: each
+    // row is drawn after the one above so it covers that row's lower half.
+    constexpr qreal radius = 11;
+    painter.save();
+    int row = 0;
+    for (qreal y = field.top() - radius; y <= field.bottom() + radius * 2; y += radius * 0.5, ++row) {
+        const qreal shift = (row % 2) * radius;
+        for (qreal x = field.left() - radius * 2 + shift; x <= field.right() + radius * 2; x += radius * 2) {
+            const QPointF centre(x, y);
+            const qreal depth = (y - field.top()) / field.height();
+            const QColor water = mix(QColor(0x1C, 0x8E, 0x9E), QColor(0x0A, 0x47, 0x62), depth);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(water);
+            painter.drawEllipse(centre, radius, radius);
+            painter.setBrush(Qt::NoBrush);
+            for (int ring = 0; ring < 3; ++ring) {
+                const qreal r = radius - 1.2 - ring * 3.1;
+                painter.setPen(QPen(QColor(255, 255, 255, ring == 0 ? 150 : 90), 0.9));
+                painter.drawEllipse(centre, r, r);
+            }
+        }
+    }
+    painter.restore();
+
+    medallion(painter, field.center(), 21, qRgb(0x05, 0x33, 0x48), qRgb(0xF3, 0xE9, 0xD2));
+    paintMotif(painter, Sea::shell, Ink(qRgb(0xF3, 0xE9, 0xD2)), field.center(), 27);
+}
+
+void starrySky(QPainter &painter, const QRectF &field)
+{
+    fillGradient(painter, field, qRgb(0x1A, 0x1D, 0x4E), qRgb(0x3A, 0x3F, 0x8F));
+
+    // A fixed seed and plain integer arithmetic keep the sky the same on
+    // every build and every standard library.
+    std::mt19937 twinkle(20260715u);
+    const auto unit = [&twinkle] { return qreal(twinkle() % 10000) / 10000.0; };
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 90; ++i) {
+        const QPointF at(field.left() + unit() * field.width(), field.top() + unit() * field.height());
+        const qreal size = 0.4 + unit() * unit() * 1.4;
+        painter.setBrush(QColor(255, 250, 230, 120 + int(unit() * 135)));
+        painter.drawEllipse(at, size, size);
+    }
+    // A few brighter four-pointed stars.
+    for (int i = 0; i < 9; ++i) {
+        const QPointF at(field.left() + 6 + unit() * (field.width() - 12),
+                         field.top() + 6 + unit() * (field.height() - 12));
+        const qreal size = 2.5 + unit() * 2.0;
+        QPainterPath sparkle;
+        sparkle.moveTo(at + QPointF(0, -size));
+        sparkle.quadTo(at, at + QPointF(size, 0));
+        sparkle.quadTo(at, at + QPointF(0, size));
+        sparkle.quadTo(at, at + QPointF(-size, 0));
+        sparkle.quadTo(at, at + QPointF(0, -size));
+        painter.setBrush(QColor(0xFF, 0xF4, 0xC8));
+        painter.drawPath(sparkle);
+    }
+
+    medallion(painter, field.center(), 22, qRgb(0x22, 0x27, 0x63), qRgb(0xF0, 0xE4, 0x42));
+    paintMotif(painter, Weather::moon, Ink(qRgb(0xF6, 0xE7, 0x8A)), field.center(), 28);
+}
+
+} // namespace Backs

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ink.h"
+
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+// A motif is drawn upright in a box of 100 units centred on the origin
+// (-50 to 50 both ways); the card scales it to the room each copy has.
+using MotifPainter = void (*)(QPainter &painter, const Ink &ink);
+
+// A back pattern fills `field`, the card's inner panel; the painter is
+// already clipped to it.
+using BackPainter = void (*)(QPainter &painter, const QRectF &field);
+
+struct FaceDesign {
+    MotifPainter motif;
+    QRgb colour;
+};
+
+// The face of value v shows v copies of its motif, laid out like the pips
+// of a playing card, and the digit v in two opposite corners.
+QImage paintFace(const FaceDesign &face, int value); // 1 <= value <= 9
+QImage paintBack(BackPainter pattern);
+
+// Draws one motif centred at `centre`, `size` pixels across.
+void paintMotif(QPainter &painter, MotifPainter motif, const Ink &ink, QPointF centre, qreal size);

@@ -1,0 +1,44 @@
+#include "catalogue.h"
+
+#include "backs.h"
+#include "motifs.h"
+
+// Within a set every face takes a palette colour of its own, matched to its
+// motif where nature suggests one, so that colour, shape and count each
+// tell the nine apart.
+std::vector<CardSetDesign> shippedSets()
+{
+    using namespace Palette;
+    return {
+        {QStringLiteral("Default.zdk"), QStringLiteral("Formes (defaut)"), Backs::lattice,
+         {{{Shapes::circle, SkyBlue},
+           {Shapes::triangle, BluishGreen},
+           {Shapes::heart, ReddishPurple},
+           {Shapes::square, Blue},
+           {Shapes::star, Yellow},
+           {Shapes::diamond, Vermillion},
+           {Shapes::spade, Black},
+           {Shapes::hexagon, Orange},
+           {Shapes::plus, Grey}}}},
+        {QStringLiteral("Ocean.zdk"), QStringLiteral("Océan"), Backs::waves,
+         {{{Sea::fish, Yellow},
+           {Sea::whale, Blue},
+           {Sea::starfish, Orange},
+           {Sea::turtle, BluishGreen},
+           {Sea::crab, Vermillion},
+           {Sea::sailboat, SkyBlue},
+           {Sea::jellyfish, ReddishPurple},
+           {Sea::shell, Grey},
+           {Sea::anchor, Black}}}},
+        {QStringLiteral("Meteo.zdk"), QStringLiteral("Météo"), Backs::starrySky,
+         {{{Weather::sun, Yellow},
+           {Weather::cloud, Grey},
+           {Weather::raindrop, SkyBlue},
+           {Weather::lightning, Orange},
+           {Weather::snowflake, Blue},
+           {Weather::umbrella, Vermillion},
+           {Weather::kite, BluishGreen},
+           {Weather::thermometer, ReddishPurple},
+           {Weather::moon, Black}}}},
+    };
+}
