@@ -3,10 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 
 // A uniform pseudo-random integer in 0 to n - 1. The program draws from one
 // std::mt19937 seeded once per run; tests script the draws.
 using RandomInt = std::function<int(int n)>;
+
+// Draws from `engine`, which must outlive the returned function.
+RandomInt randomFrom(std::mt19937 &engine);
 
 struct TRect {
     int32_t Left = 0;
@@ -33,6 +37,7 @@ struct TBoardCell {
 
 inline constexpr int BoardRows = 3;
 inline constexpr int BoardColumns = 6;
+inline constexpr int PairCount = BoardRows * BoardColumns / 2;
 
 // Indexed [row][column]: 0 <= row < 3, 0 <= column < 6.
 using TBoard = std::array<std::array<TBoardCell, BoardColumns>, BoardRows>;
