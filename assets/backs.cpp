@@ -10,7 +10,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
-#include <cstdint>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -115,22 +115,37 @@ void starrySky(QPainter &painter, const QRectF &field)
 {
     fillGradient(painter, field, qRgb(0x1A, 0x1D, 0x4E), qRgb(0x3A, 0x3F, 0x8F));
 
-    // A fixed seed and plain integer arithmetic keep the sky the same on
-    // every build and every standard library.
+    // A fixed seed, plain integer arithmetic and one draw per statement (the
+    // order in which arguments are evaluated differs between compilers) keep
+    // the sky the same on every build.
     std::mt19937 twinkle(20260715u);
     const auto unit = [&twinkle] { return qreal(twinkle() % 10000) / 10000.0; };
+
+    // One faint star in most cells of a loose grid spreads them evenly
+    // without looking ruled.
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 90; ++i) {
-        const QPointF at(field.left() + unit() * field.width(), field.top() + unit() * field.height());
-        const qreal size = 0.4 + unit() * unit() * 1.4;
-        painter.setBrush(QColor(255, 250, 230, 120 + int(unit() * 135)));
-        painter.drawEllipse(at, size, size);
+    constexpr qreal cell = 9.5;
+    for (qreal top = field.top(); top < field.bottom(); top += cell) {
+        for (qreal left = field.left(); left < field.right(); left += cell) {
+            const qreal x = left + unit() * cell;
+            const qreal y = top + unit() * cell;
+            const qreal glow = unit();
+            if (glow < 0.2)
+                continue;
+            const qreal size = 0.35 + glow * glow * 1.1;
+            painter.setBrush(QColor(255, 250, 230, 90 + int(glow * 165)));
+            painter.drawEllipse(QPointF(x, y), size, size);
+        }
     }
-    // A few brighter four-pointed stars.
-    for (int i = 0; i < 9; ++i) {
-        const QPointF at(field.left() + 6 + unit() * (field.width() - 12),
-                         field.top() + 6 + unit() * (field.height() - 12));
-        const qreal size = 2.5 + unit() * 2.0;
+
+    // A few brighter four-pointed stars, placed by hand around the badge.
+    const QPointF sparkles[] = {{0.20, 0.10}, {0.76, 0.07}, {0.56, 0.21}, {0.13, 0.37},
+                                {0.86, 0.36}, {0.24, 0.70}, {0.80, 0.64}, {0.48, 0.84},
+                                {0.87, 0.91}, {0.12, 0.93}};
+    for (int i = 0; i < int(std::size(sparkles)); ++i) {
+        const QPointF at(field.left() + sparkles[i].x() * field.width(),
+                         field.top() + sparkles[i].y() * field.height());
+        const qreal size = i % 3 == 0 ? 4.5 : 3.0;
         QPainterPath sparkle;
         sparkle.moveTo(at + QPointF(0, -size));
         sparkle.quadTo(at, at + QPointF(size, 0));
