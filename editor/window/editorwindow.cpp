@@ -203,7 +203,7 @@ QImage TForm1::readAsImported(const QString &fileName) const
     reader.setAutoDetectImageFormat(false);
     const QImage picture = reader.read();
     if (picture.isNull())
-        throw EDecodeError(QStringLiteral("Impossible de lire l'image %1 : %2")
+        throw EDecodeError(QStringLiteral("Lecture impossible de « %1 » : %2")
                                .arg(QDir::toNativeSeparators(fileName), reader.errorString()));
     return picture;
 }

@@ -1,0 +1,118 @@
+#include "harness.h"
+
+#include "slotpicture.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+char *toString(const Message &message)
+{
+    static const char *const kinds[] = {"warning", "information", "error"};
+    return QTest::toString(QStringLiteral("%1: %2").arg(QLatin1String(kinds[message.kind]), message.text));
+}
+
+QString FakeDialogs::chooseFile(QWidget *, FileDialogState &state)
+{
+    asked.append(state);
+    if (answers.isEmpty()) {
+        qWarning("a file dialog ran that the test did not expect");
+        return {};
+    }
+    const QString file = answers.takeFirst();
+    if (!file.isEmpty())
+        state.lastFile = file;
+    return file;
+}
+
+EditorHarness::EditorHarness()
+    : m_form(std::make_unique<deckwright::TForm1>(dialogs))
+{
+    m_form->show();
+    if (!QTest::qWaitForWindowExposed(m_form.get()))
+        qWarning("the editor window was never exposed");
+}
+
+EditorHarness::~EditorHarness() = default;
+
+void EditorHarness::clickSlot(int slot, const QString &file)
+{
+    dialogs.answers << file;
+    QTest::mouseClick(m_form->slotViews()[slot], Qt::LeftButton);
+}
+
+bool EditorHarness::fileMenuOffersSave()
+{
+    QMenuBar *bar = m_form->menuBar();
+    QMenu *menu = m_form->fileMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    const bool offered = menu->isVisible() && m_form->saveSetAction()->isEnabled();
+    menu->hide();
+    return offered;
+}
+
+void EditorHarness::chooseFromMenu(QAction *action, const QString &file)
+{
+    QMenuBar *bar = m_form->menuBar();
+    QMenu *menu = m_form->fileMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!file.isNull())
+        dialogs.answers << file;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    menu->hide();
+}
+
+void EditorHarness::typeName(const QString &text)
+{
+    QLineEdit *box = m_form->nameBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    // One key event per character as a keyboard sends it, a pair of
+    // surrogates together.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+QImage EditorHarness::shown(int slot)
+{
+    return m_form->slotViews()[slot]->grab().toImage();
+}
+
+WindowState EditorHarness::state()
+{
+    WindowState s;
+    s.name = m_form->nameBox()->text();
+    s.filled = m_form->slotFilled();
+    for (int slot = 0; slot < CardImageCount; ++slot) {
+        s.pictures[slot] = m_form->slotImages()[slot].image();
+        s.shown[slot] = shown(slot);
+    }
+    return s;
+}
+
+QString writePicture(const QDir &dir, const QString &fileName, int seed, QSize size, const char *format)
+{
+    const QString path = dir.filePath(fileName);
+    if (!fixtures::cardPicture(seed, size).save(path, format, 100))
+        qWarning("could not write the picture %s", qPrintable(path));
+    return path;
+}
+
+bool showsColour(const QImage &image, const QColor &colour, int tolerance)
+{
+    if (image.isNull())
+        return false;
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    const QPoint points[] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}, {right / 2, bottom / 2}};
+    for (QPoint p : points) {
+        if (!fixtures::sameColour(image.pixel(p), colour, tolerance))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// Drives a real Deckwright window headless: dialogs are answered from a
+// queue and messages recorded, clicks and menu choices are QTest events, and
+// what a control shows is read from its grabbed pixels.
+
+#include "dialogs.h"
+#include "editorwindow.h"
+#include "fixtures.h"
+
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+struct Message {
+    enum Kind { Warning, Information, Error };
+    Kind kind;
+    QString text;
+    bool operator==(const Message &) const = default;
+};
+char *toString(const Message &message);
+
+class FakeDialogs final : public Dialogs {
+public:
+    void warning(QWidget *, const QString &text, const QString &) override { messages.append({Message::Warning, text}); }
+    void information(QWidget *, const QString &text) override { messages.append({Message::Information, text}); }
+    void error(QWidget *, const QString &text) override { messages.append({Message::Error, text}); }
+    // Answers from the queue (an empty answer is a cancel) and remembers the
+    // file as the real dialog does, so a test sees what the window keeps.
+    QString chooseFile(QWidget *, FileDialogState &state) override;
+
+    QStringList answers;
+    QList<FileDialogState> asked;
+    QList<Message> messages;
+};
+
+// What the window shows and holds, to compare before and after a command.
+struct WindowState {
+    QString name;
+    std::array<bool, CardImageCount> filled{};
+    std::array<QImage, CardImageCount> pictures;
+    std::array<QImage, CardImageCount> shown;
+    bool operator==(const WindowState &) const = default;
+};
+
+class EditorHarness {
+public:
+    EditorHarness();
+    ~EditorHarness();
+
+    deckwright::TForm1 &form() { return *m_form; }
+
+    // Clicks the slot's control and answers the picture dialog with `file`.
+    void clickSlot(int slot, const QString &file);
+    // Opens "Fichiers" with the mouse and tells whether saving is offered.
+    bool fileMenuOffersSave();
+    // Opens "Fichiers" and clicks `action`; `file` answers its dialog.
+    void chooseFromMenu(QAction *action, const QString &file = {});
+    void typeName(const QString &text);
+
+    QImage shown(int slot);
+    WindowState state();
+
+    FakeDialogs dialogs;
+
+private:
+    std::unique_ptr<deckwright::TForm1> m_form;
+};
+
+// Writes a picture of one colour; returns its path.
+QString writePicture(const QDir &dir, const QString &fileName, int seed,
+                     QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), const char *format = nullptr);
+
+// Whether the whole of `image` is `colour`, sampled at the corners and the centre.
+bool showsColour(const QImage &image, const QColor &colour, int tolerance = 0);
