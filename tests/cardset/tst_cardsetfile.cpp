@@ -1,0 +1,639 @@
+#include "craftedpictures.h"
+#include "fixtures.h"
+#include "zdkapi.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <functional>
+#include <random>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+enum class Outcome { Loaded, Refused, OpenError, ReadError, RangeError, DecodeError };
+Q_DECLARE_METATYPE(Outcome)
+
+namespace {
+
+const QString SetName = QStringLiteral("Jeu d'essai");
+const QString NameBefore = QStringLiteral("avant");
+// The pictures a caller holds before a load: seeds 100..109, so they can be
+// told apart from the file's own (seeds 0..9).
+constexpr int SeedsBefore = 100;
+
+QList<int> seedRange(int first)
+{
+    QList<int> seeds;
+    for (int s = 0; s < CardImageCount; ++s)
+        seeds << first + s;
+    return seeds;
+}
+
+const QList<int> Unchanged = seedRange(SeedsBefore);
+const QList<int> FromFile = seedRange(0);
+
+QByteArray magic()
+{
+    return QByteArray(CARDS_SET_MAGIC.data(), CARDS_SET_MAGIC.size());
+}
+
+QByteArray setBytes(const TCardImages &images, const QString &name)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeCardsSet(buffer, images, name, QStringLiteral("mémoire"));
+    return bytes;
+}
+
+QByteArray validSet()
+{
+    static const QByteArray bytes = setBytes(fixtures::distinctCardImages(0), SetName);
+    return bytes;
+}
+
+qsizetype entryPos(const QByteArray &file, int e)
+{
+    return file.size() - CARDS_SET_TRAILER_SIZE + 40 + CARDS_SET_ENTRY_SIZE * e;
+}
+
+TCardsSetEntry entryOf(const QByteArray &file, int e)
+{
+    return decodeCardsSetEntry(file.constData() + entryPos(file, e));
+}
+
+void setEntry(QByteArray &file, int e, const TCardsSetEntry &entry)
+{
+    file.replace(entryPos(file, e), CARDS_SET_ENTRY_SIZE, encodeCardsSetEntry(entry));
+}
+
+QByteArray changed(const std::function<void(QByteArray &)> &change)
+{
+    QByteArray file = validSet();
+    change(file);
+    return file;
+}
+
+QByteArray withEntry(int e, const std::function<void(TCardsSetEntry &, qsizetype fileSize)> &change)
+{
+    return changed([&](QByteArray &file) {
+        TCardsSetEntry entry = entryOf(file, e);
+        change(entry, file.size());
+        setEntry(file, e, entry);
+    });
+}
+
+QByteArray nameField(const QByteArray &chars, int lengthByte)
+{
+    QByteArray field(CARDS_SET_NAME_FIELD_SIZE, '\0');
+    field[0] = char(lengthByte);
+    field.replace(1, chars.size(), chars);
+    return field.left(CARDS_SET_NAME_FIELD_SIZE);
+}
+
+// A set laid out by hand: pictures stored in `storeOrder`, entry e always
+// locating picture e and naming slot e.
+QByteArray handMadeSet(const QList<QByteArray> &pictures, const QList<int> &storeOrder,
+                       const QByteArray &name)
+{
+    QByteArray file = magic();
+    QList<TCardsSetEntry> entries(pictures.size());
+    for (int p : storeOrder) {
+        entries[p].Index = quint8(p);
+        entries[p].Offset = quint32(file.size());
+        entries[p].Size = quint32(pictures[p].size());
+        file += pictures[p];
+    }
+    file += magic() + nameField(name, int(name.size()));
+    for (const TCardsSetEntry &entry : entries)
+        file += encodeCardsSetEntry(entry);
+    return file;
+}
+
+QList<QByteArray> filePictures()
+{
+    const QByteArray file = validSet();
+    QList<QByteArray> pictures;
+    for (int e = 0; e < CardImageCount; ++e) {
+        const TCardsSetEntry entry = entryOf(file, e);
+        pictures << file.mid(entry.Offset, entry.Size);
+    }
+    return pictures;
+}
+
+// Header, `gap` bytes, then a trailer with the given entries.
+QByteArray bareSet(int gap, const QByteArray &name, const QList<TCardsSetEntry> &entries)
+{
+    QByteArray file = magic() + QByteArray(gap, '\0') + magic() + nameField(name, int(name.size()));
+    for (int e = 0; e < CardImageCount; ++e)
+        file += encodeCardsSetEntry(e < entries.size() ? entries[e] : TCardsSetEntry());
+    return file;
+}
+
+struct Result {
+    Outcome outcome;
+    QString message;
+};
+
+Result outcomeOf(const std::function<bool()> &call)
+{
+    try {
+        return {call() ? Outcome::Loaded : Outcome::Refused, {}};
+    } catch (const EFOpenError &e) {
+        return {Outcome::OpenError, e.message()};
+    } catch (const EReadError &e) {
+        return {Outcome::ReadError, e.message()};
+    } catch (const ERangeError &e) {
+        return {Outcome::RangeError, e.message()};
+    } catch (const EDecodeError &e) {
+        return {Outcome::DecodeError, e.message()};
+    }
+}
+
+// A Unix socket in the file system: it exists, is no folder, and open()
+// refuses it even for root, unlike a file without read permission.
+bool makeSocketFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (native.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+TCardImages noisyCardImages(unsigned seed)
+{
+    std::mt19937 random(seed);
+    TCardImages images;
+    for (TPNGObject &picture : images) {
+        QImage pixels(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+        for (int y = 0; y < pixels.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+            for (int x = 0; x < pixels.width(); ++x)
+                line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+        }
+        picture.assignPixels(pixels);
+    }
+    return images;
+}
+
+// Records the largest read the reader asks of it: a forged Size must never
+// turn into a request (and so an allocation) beyond what the device holds.
+class WatchedBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    qint64 largestRequest = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        largestRequest = qMax(largestRequest, maxSize);
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void compareSlots(const TCardImages &images, const QList<int> &seeds)
+{
+    for (int s = 0; s < CardImageCount; ++s) {
+        const QImage want = fixtures::cardPicture(seeds[s]);
+        if (images[s].image() != want)
+            QFAIL(qPrintable(QStringLiteral("slot %1 does not hold picture %2").arg(s).arg(seeds[s])));
+    }
+}
+
+} // namespace
+
+class TestCardsSetFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void roundTrip_data();
+    void roundTrip();
+    void writtenBytesFollowTheLayout_data();
+    void writtenBytesFollowTheLayout();
+    void resavedSetIsByteIdentical();
+
+    void loadCraftedFile_data();
+    void loadCraftedFile();
+    void readNameOfCraftedFile_data() { loadCraftedFile_data(); }
+    void readNameOfCraftedFile();
+
+    void forgedSizeNeverReservesMemory_data();
+    void forgedSizeNeverReservesMemory();
+
+    void saveRefusesEmptySlot_data();
+    void saveRefusesEmptySlot();
+    void saveReplacesExistingFile();
+    void saveFailures_data();
+    void saveFailures();
+    void writeToFailingDevice();
+    void freedSlotsAreEmpty();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCardsSetFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCardsSetFile::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    const QString name31 = QStringLiteral("Les animaux de la ferme, tome 2");
+    QCOMPARE(name31.size(), CARDS_SET_NAME_MAX);
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one character") << QStringLiteral("A") << QStringLiteral("A");
+    QTest::newRow("31 characters") << name31 << name31;
+    QTest::newRow("accents") << QStringLiteral("é è à ç œ €") << QStringLiteral("é è à ç œ €");
+    QTest::newRow("40 characters read back as 31")
+        << name31 + QStringLiteral("123456789") << name31;
+}
+
+void TestCardsSetFile::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    const QString path = m_dir->filePath(QStringLiteral("set.zdk"));
+    QVERIFY(SaveCardsSet(path, fixtures::distinctCardImages(0), name));
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString loadedName = NameBefore;
+    QVERIFY(LoadCardsSet(path, images, loadedName));
+    QCOMPARE(loadedName, expected);
+    compareSlots(images, FromFile);
+
+    QString readName = NameBefore;
+    QVERIFY(ReadCardsSetName(path, readName));
+    QCOMPARE(readName, expected);
+}
+
+void TestCardsSetFile::writtenBytesFollowTheLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field");
+
+    QTest::newRow("accents in Windows-1252")
+        << QStringLiteral("Crème brûlée €") << nameField("Cr\xE8me br\xFBl\xE9\x65 \x80", 14);
+    QTest::newRow("40 characters cut to 31")
+        << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn")
+        << nameField("ABCDEFGHIJKLMNOPQRSTUVWXYZabcde", 31);
+    QTest::newRow("empty") << QString() << nameField({}, 0);
+}
+
+void TestCardsSetFile::writtenBytesFollowTheLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+
+    // Pictures of unequal lengths, so that every offset is different.
+    const TCardImages images = noisyCardImages(7);
+    const QByteArray file = setBytes(images, name);
+
+    qsizetype pictureBytes = 0;
+    for (const TPNGObject &picture : images)
+        pictureBytes += picture.encoded().size();
+    QCOMPARE(file.size(), 8 + pictureBytes + 160);
+    QCOMPARE(file.left(8), QByteArray("ZDK\0\0\0\0\0", 8));
+
+    const char *trailer = file.constData() + file.size() - 160;
+    QCOMPARE(QByteArray(trailer, 8), QByteArray("ZDK\0\0\0\0\0", 8));
+    QCOMPARE(QByteArray(trailer + 8, 32), field);
+
+    quint32 offset = 8;
+    for (int e = 0; e < CardImageCount; ++e) {
+        const char *entry = trailer + 40 + 12 * e;
+        const QByteArray picture = images[e].encoded();
+        QCOMPARE(int(static_cast<unsigned char>(entry[0])), e);
+        QCOMPARE(QByteArray(entry + 1, 3), QByteArray(3, '\0'));
+        QCOMPARE(qFromLittleEndian<quint32>(entry + 4), quint32(picture.size()));
+        QCOMPARE(qFromLittleEndian<quint32>(entry + 8), offset);
+        QCOMPARE(file.mid(offset, picture.size()), picture);
+        offset += quint32(picture.size());
+    }
+}
+
+void TestCardsSetFile::resavedSetIsByteIdentical()
+{
+    const QString first = m_dir->filePath(QStringLiteral("first.zdk"));
+    const QString second = m_dir->filePath(QStringLiteral("second.zdk"));
+    QVERIFY(SaveCardsSet(first, noisyCardImages(3), QStringLiteral("Été")));
+
+    TCardImages images;
+    CreateCardImages(images);
+    QString name;
+    QVERIFY(LoadCardsSet(first, images, name));
+    QVERIFY(SaveCardsSet(second, images, name));
+    QCOMPARE(contentsOf(second), contentsOf(first));
+}
+
+void TestCardsSetFile::loadCraftedFile_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("name"); // null: the caller's name stays
+    QTest::addColumn<QList<int>>("seeds");
+
+    const QString file = QStringLiteral("file");
+    const QString none; // the load delivers no name
+    QList<int> reversed = FromFile;
+    std::reverse(reversed.begin(), reversed.end());
+
+    QTest::newRow("valid") << file << validSet() << Outcome::Loaded << SetName << FromFile;
+    QTest::newRow("pictures stored in reverse")
+        << file << handMadeSet(filePictures(), reversed, SetName.toLatin1()) << Outcome::Loaded
+        << SetName << FromFile;
+    QTest::newRow("entries listed in reverse") << file << changed([](QByteArray &f) {
+        const QByteArray entries = f.right(120);
+        for (int e = 0; e < CardImageCount; ++e)
+            f.replace(entryPos(f, e), 12, entries.mid(12 * (9 - e), 12));
+    }) << Outcome::Loaded << SetName << FromFile;
+    QTest::newRow("later duplicate wins, unnamed slot kept")
+        << file << withEntry(5, [](TCardsSetEntry &e, qsizetype) { e.Index = 3; })
+        << Outcome::Loaded << SetName << QList<int>{0, 1, 2, 5, 4, 105, 6, 7, 8, 9};
+    QTest::newRow("earlier duplicate loses")
+        << file << withEntry(1, [](TCardsSetEntry &e, qsizetype) { e.Index = 8; })
+        << Outcome::Loaded << SetName << QList<int>{0, 101, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("name length byte 32")
+        << file << changed([](QByteArray &f) {
+               f.replace(f.size() - 152, 32, nameField(QByteArray(31, 'n'), 32));
+           })
+        << Outcome::Loaded << QString(31, QLatin1Char('n')) << FromFile;
+    QTest::newRow("name length byte 255")
+        << file << changed([](QByteArray &f) {
+               f.replace(f.size() - 152, 32, nameField(QByteArray(31, 'n'), 255));
+           })
+        << Outcome::Loaded << QString(31, QLatin1Char('n')) << FromFile;
+
+    QTest::newRow("bad header magic")
+        << file << changed([](QByteArray &f) { f[1] = 'X'; }) << Outcome::Refused << none
+        << Unchanged;
+    QTest::newRow("header magic padding differs")
+        << file << changed([](QByteArray &f) { f[7] = 1; }) << Outcome::Refused << none
+        << Unchanged;
+    QTest::newRow("bad trailer magic")
+        << file << changed([](QByteArray &f) { f[f.size() - 160] = 'z'; }) << Outcome::Refused
+        << none << Unchanged;
+    QTest::newRow("trailer magic padding differs")
+        << file << changed([](QByteArray &f) { f[f.size() - 153] = 1; }) << Outcome::Refused
+        << none << Unchanged;
+    QTest::newRow("100 bytes starting with the magic")
+        << file << magic() + QByteArray(92, '\0') << Outcome::Refused << none << Unchanged;
+    QTest::newRow("160 bytes: trailer would overlap the header")
+        << file << magic() + QByteArray(152, '\0') << Outcome::Refused << none << Unchanged;
+    QTest::newRow("missing file") << QStringLiteral("missing") << QByteArray() << Outcome::Refused
+                                  << none << Unchanged;
+    QTest::newRow("folder") << QStringLiteral("folder") << QByteArray() << Outcome::Refused << none
+                            << Unchanged;
+
+    QTest::newRow("empty file") << file << QByteArray() << Outcome::ReadError << none << Unchanged;
+    QTest::newRow("5-byte file") << file << QByteArray("ZDK\0\0", 5) << Outcome::ReadError << none
+                                 << Unchanged;
+    QTest::newRow("cannot be opened") << QStringLiteral("socket") << QByteArray()
+                                      << Outcome::OpenError << none << Unchanged;
+
+    QTest::newRow("data one byte past the end")
+        << file << withEntry(3, [](TCardsSetEntry &e, qsizetype size) {
+               e.Offset = quint32(size) - e.Size + 1;
+           })
+        << Outcome::ReadError << SetName << Unchanged;
+    QTest::newRow("offset plus size wraps at 32 bits")
+        << file << withEntry(3, [](TCardsSetEntry &e, qsizetype) {
+               e.Offset = 0xFFFFFFF0u;
+               e.Size = 0x20;
+           })
+        << Outcome::ReadError << SetName << Unchanged;
+    TCardsSetEntry huge;
+    huge.Offset = 8;
+    huge.Size = 0xFFFFFFF0u;
+    QTest::newRow("200-byte file claiming 4 GB")
+        << file << bareSet(32, "Petit", {huge}) << Outcome::ReadError << QStringLiteral("Petit")
+        << Unchanged;
+    QTest::newRow("index 10")
+        << file << withEntry(4, [](TCardsSetEntry &e, qsizetype) { e.Index = 10; })
+        << Outcome::RangeError << SetName << Unchanged;
+    QTest::newRow("index 255 in the last entry")
+        << file << withEntry(9, [](TCardsSetEntry &e, qsizetype) { e.Index = 255; })
+        << Outcome::RangeError << SetName << Unchanged;
+    QTest::newRow("size 0") << file << withEntry(2, [](TCardsSetEntry &e, qsizetype) { e.Size = 0; })
+                            << Outcome::DecodeError << SetName << Unchanged;
+    QTest::newRow("data that is no PNG")
+        << file << withEntry(6, [](TCardsSetEntry &e, qsizetype) { e.Offset = 0; })
+        << Outcome::DecodeError << SetName << Unchanged;
+    QList<QByteArray> giant = filePictures();
+    giant[6] = crafted::pngClaiming(QSize(60000, 60000));
+    QTest::newRow("PNG header claiming 60000 x 60000")
+        << file << handMadeSet(giant, FromFile, SetName.toLatin1()) << Outcome::DecodeError
+        << SetName << Unchanged;
+    QTest::newRow("smallest set: header and trailer only")
+        << file << bareSet(0, "Min", {}) << Outcome::DecodeError << QStringLiteral("Min")
+        << Unchanged;
+}
+
+void TestCardsSetFile::loadCraftedFile()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, name);
+    QFETCH(QList<int>, seeds);
+
+    const QString path = m_dir->filePath(QStringLiteral("crafted.zdk"));
+    if (place == QLatin1String("file"))
+        writeFile(path, bytes);
+    else if (place == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (place == QLatin1String("socket"))
+        QVERIFY(makeSocketFile(path));
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString loadedName = NameBefore;
+    const Result result = outcomeOf([&] { return LoadCardsSet(path, images, loadedName); });
+    QCOMPARE(result.outcome, outcome);
+    if (outcome != Outcome::Loaded && outcome != Outcome::Refused)
+        QVERIFY2(result.message.contains(path), qPrintable(result.message));
+    QCOMPARE(loadedName, name.isNull() ? NameBefore : name);
+    compareSlots(images, seeds);
+}
+
+void TestCardsSetFile::readNameOfCraftedFile()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, name);
+
+    const QString path = m_dir->filePath(QStringLiteral("crafted.zdk"));
+    if (place == QLatin1String("file"))
+        writeFile(path, bytes);
+    else if (place == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (place == QLatin1String("socket"))
+        QVERIFY(makeSocketFile(path));
+
+    // The name reader stops at the name: whatever lies in the entries and
+    // pictures does not concern it.
+    QString readName = NameBefore;
+    const Result result = outcomeOf([&] { return ReadCardsSetName(path, readName); });
+    QCOMPARE(result.outcome, name.isNull() ? outcome : Outcome::Loaded);
+    QCOMPARE(readName, name.isNull() ? NameBefore : name);
+}
+
+void TestCardsSetFile::forgedSizeNeverReservesMemory_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    TCardsSetEntry huge;
+    huge.Offset = 8;
+    huge.Size = 0xFFFFFFF0u;
+    QTest::newRow("200-byte file claiming 4 GB") << bareSet(32, "Petit", {huge});
+    TCardsSetEntry wrapping;
+    wrapping.Offset = 0x20;
+    wrapping.Size = 0xFFFFFFF0u;
+    QTest::newRow("offset plus size wraps at 32 bits") << bareSet(32, "Petit", {wrapping});
+}
+
+void TestCardsSetFile::forgedSizeNeverReservesMemory()
+{
+    QFETCH(QByteArray, bytes);
+
+    WatchedBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString name = NameBefore;
+    QVERIFY_THROWS_EXCEPTION(EReadError,
+                             readCardsSet(device, images, name, QStringLiteral("forgé")));
+    QVERIFY2(device.largestRequest <= bytes.size(),
+             qPrintable(QString::number(device.largestRequest)));
+    compareSlots(images, Unchanged);
+}
+
+void TestCardsSetFile::saveRefusesEmptySlot_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("targetExists");
+
+    QTest::newRow("back, no earlier file") << 0 << QStringLiteral("« Dos »") << false;
+    QTest::newRow("card 4, no earlier file") << 4 << QStringLiteral("« Carte 4 »") << false;
+    QTest::newRow("card 9, earlier file kept") << 9 << QStringLiteral("« Carte 9 »") << true;
+}
+
+void TestCardsSetFile::saveRefusesEmptySlot()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, caption);
+    QFETCH(bool, targetExists);
+
+    const QString path = m_dir->filePath(QStringLiteral("set.zdk"));
+    if (targetExists)
+        fixtures::writeSet(QDir(m_dir->path()), QStringLiteral("set.zdk"), QStringLiteral("Ancien"));
+    const QByteArray before = contentsOf(path);
+    const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+
+    TCardImages images = fixtures::distinctCardImages(20);
+    images[slot] = TPNGObject();
+    QVERIFY_THROWS_EXCEPTION(ERangeError, SaveCardsSet(path, images, QStringLiteral("Nouveau")));
+    try {
+        SaveCardsSet(path, images, QStringLiteral("Nouveau"));
+    } catch (const ERangeError &e) {
+        QVERIFY2(e.message().contains(caption), qPrintable(e.message()));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(contentsOf(path), before);
+}
+
+void TestCardsSetFile::saveReplacesExistingFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("set.zdk"));
+    // The earlier file is much longer, so a writer that does not truncate
+    // would leave its tail behind.
+    QVERIFY(SaveCardsSet(path, noisyCardImages(1), QStringLiteral("Ancien nom, bien plus long")));
+    const TCardImages images = fixtures::distinctCardImages(30);
+    QVERIFY(SaveCardsSet(path, images, QStringLiteral("Nouveau")));
+
+    QCOMPARE(contentsOf(path), setBytes(images, QStringLiteral("Nouveau")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("set.zdk")});
+}
+
+void TestCardsSetFile::saveFailures_data()
+{
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("folder that does not exist") << QStringLiteral("nowhere/set.zdk");
+    QTest::newRow("target is a folder") << QStringLiteral("folder.zdk");
+}
+
+void TestCardsSetFile::saveFailures()
+{
+    QFETCH(QString, target);
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.zdk")));
+    const QString path = m_dir->filePath(target);
+    try {
+        SaveCardsSet(path, fixtures::distinctCardImages(0), SetName);
+        QFAIL("SaveCardsSet returned");
+    } catch (const EFCreateError &e) {
+        QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("folder.zdk")});
+}
+
+void TestCardsSetFile::writeToFailingDevice()
+{
+    QByteArray bytes;
+    QBuffer readOnly(&bytes);
+    readOnly.open(QIODevice::ReadOnly);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ReadOnly device")));
+    QVERIFY_THROWS_EXCEPTION(EWriteError, writeCardsSet(readOnly, fixtures::distinctCardImages(0),
+                                                        SetName, QStringLiteral("lecture seule")));
+}
+
+void TestCardsSetFile::freedSlotsAreEmpty()
+{
+    TCardImages images = fixtures::distinctCardImages(0);
+    FreeCardImages(images);
+    for (const TPNGObject &picture : images) {
+        QVERIFY(picture.isEmpty());
+        QVERIFY(picture.image().isNull());
+        QCOMPARE(picture.encoded(), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCardsSetFile)
+#include "tst_cardsetfile.moc"
