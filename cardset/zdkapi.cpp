@@ -253,8 +253,10 @@ bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QStr
     const QByteArray bytes = assembleCardsSet(Images, name, fileName);
     // QSaveFile writes beside the target and renames over it on commit, so a
     // failure leaves the earlier file whole and no partial file behind.
+    // Unbuffered, so that a short write shows in write() itself: Qt 6.4's
+    // commit() reports success even when flushing its buffer failed part-way.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2")
                                 .arg(fileName, file.errorString()));
     }
