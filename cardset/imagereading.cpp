@@ -39,17 +39,11 @@ QString formatName(const char *format)
                            .arg(formatName(format), origin, why));
 }
 
-QSize checkedSize(QImageReader &reader, const char *format, const QString &origin)
+QSize headerSize(QImageReader &reader, const char *format, const QString &origin)
 {
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         failDecode(origin, format, QStringLiteral("en-tête invalide."));
-    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
-        failDecode(origin, format,
-                   QStringLiteral("dimensions absurdes (%1 x %2).")
-                       .arg(size.width())
-                       .arg(size.height()));
-    }
     return size;
 }
 
@@ -58,14 +52,18 @@ QSize checkedSize(QImageReader &reader, const char *format, const QString &origi
 QSize pictureSize(const QByteArray &bytes, const char *format, const QString &origin)
 {
     StrictReader strict(bytes, format);
-    return checkedSize(strict.reader(), format, origin);
+    return headerSize(strict.reader(), format, origin);
 }
 
 QImage decodePicture(const QByteArray &bytes, const char *format, const QString &origin)
 {
     StrictReader strict(bytes, format);
     QImageReader &reader = strict.reader();
-    checkedSize(reader, format, origin);
+    const QSize size = headerSize(reader, format, origin);
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
+        failDecode(origin, format,
+                   QStringLiteral("dimensions absurdes (%1 x %2).").arg(size.width()).arg(size.height()));
+    }
     QImage image = reader.read();
     if (image.isNull())
         failDecode(origin, format, reader.errorString());

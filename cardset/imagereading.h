@@ -9,15 +9,17 @@
 // content: a ".png" that holds JPEG data must fail as PNG.
 
 // Pictures larger than this on a side are refused before any pixel memory is
-// reserved; card pictures are 100 x 160.
+// reserved: a forged header must not make a 200-byte file cost gigabytes.
+// Card pictures are 100 x 160.
 inline constexpr int MaxPictureSide = 10000;
 
 // The size the format's header announces, read without decoding pixels.
-// Throws EDecodeError when the header is unreadable or announces an absurd size.
+// Throws EDecodeError when the header is unreadable.
 QSize pictureSize(const QByteArray &bytes, const char *format, const QString &origin);
 
 // The decoded pixels, converted once to RGB32, or to premultiplied ARGB when
-// the picture has alpha, so that painting never converts. Throws EDecodeError.
+// the picture has alpha, so that painting never converts. Throws EDecodeError,
+// also for a header announcing more than MaxPictureSide on a side.
 QImage decodePicture(const QByteArray &bytes, const char *format, const QString &origin);
 
 // Reads a whole file. Throws EFOpenError, EReadError.

@@ -1,0 +1,250 @@
+#include "craftedpictures.h"
+#include "fixtures.h"
+#include "zdkapi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+enum class Outcome { Imported, ExtensionWarning, SizeWarning, OpenError, DecodeError, RangeError };
+Q_DECLARE_METATYPE(Outcome)
+
+namespace {
+
+const QString ExtensionWarning =
+    QStringLiteral("Extention d'image non supporté. Seulement .bmp, .jpg, .jpeg et .png");
+const QString SizeWarning = QStringLiteral("L'image doit avoir les dimensions suivante : 100x160.");
+constexpr int SeedsBefore = 100;
+
+// A card picture with a marked corner, so that a flipped, shifted or
+// scaled import shows; with `clear`, its right half is fully transparent.
+QImage cardFixture(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), bool clear = false)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(40, 120, 200));
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 20; ++x)
+            image.setPixel(x, y, qRgb(250, 220, 30));
+    }
+    if (clear) {
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = size.width() / 2; x < size.width(); ++x)
+                image.setPixel(x, y, qRgba(200, 30, 30, 0));
+        }
+    }
+    return image;
+}
+
+QByteArray png(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), bool clear = false)
+{
+    const QImage picture = cardFixture(size, clear);
+    return crafted::encode(clear ? picture : picture.convertToFormat(QImage::Format_RGB32), "png");
+}
+
+QByteArray bmp(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT))
+{
+    return crafted::encode(cardFixture(size).convertToFormat(QImage::Format_RGB32), "bmp");
+}
+
+QByteArray jpeg(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT))
+{
+    return crafted::encode(cardFixture(size).convertToFormat(QImage::Format_RGB32), "jpeg");
+}
+
+struct Result {
+    Outcome outcome;
+    QStringList warnings;
+};
+
+Result importInto(TCardImages &images, const QString &path, int slot)
+{
+    QStringList warnings;
+    const WarningSink sink = [&warnings](const QString &text) { warnings << text; };
+    try {
+        const bool imported = ImportCardImage(path, images, slot, sink);
+        Outcome outcome = Outcome::Imported;
+        if (!imported)
+            outcome = warnings.value(0) == SizeWarning ? Outcome::SizeWarning : Outcome::ExtensionWarning;
+        return {outcome, warnings};
+    } catch (const EFOpenError &) {
+        return {Outcome::OpenError, warnings};
+    } catch (const EDecodeError &) {
+        return {Outcome::DecodeError, warnings};
+    } catch (const ERangeError &) {
+        return {Outcome::RangeError, warnings};
+    }
+}
+
+// Compares what the slot shows with the source: exactly, or within
+// `tolerance` for JPEG. Where the source is transparent only the alpha is
+// compared: with transparency gone, those pixels keep no colour a user sees.
+void compareWithSource(const QImage &actual, const QImage &source, int tolerance, bool alphaKept)
+{
+    QCOMPARE(actual.size(), source.size());
+    QCOMPARE(actual.hasAlphaChannel(), alphaKept);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb want = source.pixel(x, y);
+            const QRgb got = actual.pixel(x, y);
+            const bool transparent = qAlpha(want) == 0;
+            const bool same = transparent
+                ? qAlpha(got) == (alphaKept ? 0 : 255)
+                : qAlpha(got) == 255 && fixtures::sameColour(got, QColor(want), tolerance);
+            if (!same) {
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(got, 8, 16)
+                                     .arg(want, 8, 16)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+class TestCardImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void import_data();
+    void import();
+};
+
+void TestCardImport::import_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("place"); // "file", "none" or "folder"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<bool>("alphaKept");
+
+    const QString file = QStringLiteral("file");
+    const QSize landscape(CARD_HEIGHT, CARD_WIDTH);
+    const QSize wider(CARD_WIDTH + 1, CARD_HEIGHT);
+    const QSize taller(CARD_WIDTH, CARD_HEIGHT + 1);
+    const int jpegTolerance = 12;
+
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+    row("png") << "card.png" << file << png() << 3 << Outcome::Imported << 0 << false;
+    row("PNG in capitals") << "CARD.PNG" << file << png() << 3 << Outcome::Imported << 0 << false;
+    row("png keeps transparency") << "clear.png" << file << png({100, 160}, true) << 3
+                                  << Outcome::Imported << 0 << true;
+    row("png into slot 0") << "card.png" << file << png() << 0 << Outcome::Imported << 0 << false;
+    row("png into slot 9") << "card.png" << file << png() << 9 << Outcome::Imported << 0 << false;
+    row("dots in folder and file") << "v1.2/card.png" << file << png() << 5 << Outcome::Imported
+                                   << 0 << false;
+    row("bmp") << "card.bmp" << file << bmp() << 4 << Outcome::Imported << 0 << false;
+    row("Bmp in mixed case") << "card.Bmp" << file << bmp() << 4 << Outcome::Imported << 0 << false;
+    row("bmp drops alpha") << "clear.BMP" << file
+                           << crafted::bmpWithAlpha(cardFixture({100, 160}, true)) << 4
+                           << Outcome::Imported << 0 << false;
+    row("jpg") << "card.jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
+    row("Jpg") << "card.Jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
+    row("jpeg") << "card.jpeg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
+    row("JPEG") << "card.JPEG" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
+
+    row(".jpe") << "card.jpe" << file << jpeg() << 1 << Outcome::ExtensionWarning << 0 << false;
+    row(".gif") << "card.gif" << file << png() << 1 << Outcome::ExtensionWarning << 0 << false;
+    row(".png.bak") << "card.png.bak" << file << png() << 1 << Outcome::ExtensionWarning << 0
+                    << false;
+    row("trailing dot") << "card." << file << png() << 1 << Outcome::ExtensionWarning << 0 << false;
+    row("no dot") << "card" << file << png() << 1 << Outcome::ExtensionWarning << 0 << false;
+    row("dot only in the folder") << "set.png/card" << file << png() << 1
+                                  << Outcome::ExtensionWarning << 0 << false;
+    row("colon after the dot") << "card.png:1" << file << png() << 1 << Outcome::ExtensionWarning
+                               << 0 << false;
+    row("missing file, unsupported extension") << "card.txt" << "none" << QByteArray() << 1
+                                               << Outcome::ExtensionWarning << 0 << false;
+    row("unsupported extension before slot 10") << "card.gif" << file << png() << 10
+                                                << Outcome::ExtensionWarning << 0 << false;
+
+    row("160 x 100 png") << "card.png" << file << png(landscape) << 2 << Outcome::SizeWarning << 0
+                         << false;
+    row("101 x 160 bmp") << "card.bmp" << file << bmp(wider) << 2 << Outcome::SizeWarning << 0
+                         << false;
+    row("100 x 161 jpeg") << "card.jpeg" << file << jpeg(taller) << 2 << Outcome::SizeWarning << 0
+                          << false;
+    row("header claiming 60000 x 60000") << "card.png" << file
+                                         << crafted::pngClaiming({60000, 60000}) << 2
+                                         << Outcome::SizeWarning << 0 << false;
+    row("wrong size before slot 10") << "card.png" << file << png(taller) << 10
+                                     << Outcome::SizeWarning << 0 << false;
+
+    row("missing png") << "card.png" << "none" << QByteArray() << 2 << Outcome::OpenError << 0
+                       << false;
+    row("folder named like a picture") << "card.jpg" << "folder" << QByteArray() << 2
+                                       << Outcome::OpenError << 0 << false;
+    row("png holding JPEG data") << "card.png" << file << jpeg() << 2 << Outcome::DecodeError << 0
+                                 << false;
+    row("jpg holding PNG data") << "card.jpg" << file << png() << 2 << Outcome::DecodeError << 0
+                                << false;
+    row("bmp holding PNG data") << "card.bmp" << file << png() << 2 << Outcome::DecodeError << 0
+                                << false;
+    row("truncated png") << "card.png" << file << png().left(png().size() / 2) << 2
+                         << Outcome::DecodeError << 0 << false;
+
+    row("png into slot 10") << "card.png" << file << png() << 10 << Outcome::RangeError << 0 << false;
+    row("png into slot -1") << "card.png" << file << png() << -1 << Outcome::RangeError << 0 << false;
+    row("jpeg into slot 10") << "card.jpeg" << file << jpeg() << 10 << Outcome::RangeError << 0
+                             << false;
+}
+
+void TestCardImport::import()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, place);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, slot);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, tolerance);
+    QFETCH(bool, alphaKept);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (place == QLatin1String("file")) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), bytes.size());
+    } else if (place == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    }
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    const TCardImages before = images;
+    const Result result = importInto(images, path, slot);
+    QCOMPARE(result.outcome, outcome);
+
+    QStringList warnings;
+    if (outcome == Outcome::ExtensionWarning)
+        warnings << ExtensionWarning;
+    else if (outcome == Outcome::SizeWarning)
+        warnings << SizeWarning;
+    QCOMPARE(result.warnings, warnings);
+
+    for (int s = 0; s < CardImageCount; ++s) {
+        if (outcome == Outcome::Imported && s == slot)
+            continue;
+        QCOMPARE(images[s].encoded(), before[s].encoded());
+        QCOMPARE(images[s].image(), before[s].image());
+    }
+    if (outcome != Outcome::Imported)
+        return;
+
+    const QImage source = QImage::fromData(bytes);
+    compareWithSource(images[slot].image(), source, tolerance, alphaKept);
+    if (fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        QCOMPARE(images[slot].encoded(), bytes);
+    // Whatever the source, the slot must come out of a saved set unchanged.
+    TPNGObject reread;
+    reread.loadFromBytes(images[slot].encoded(), QStringLiteral("slot"));
+    QCOMPARE(reread.image(), images[slot].image());
+}
+
+QTEST_GUILESS_MAIN(TestCardImport)
+#include "tst_cardimport.moc"
