@@ -1,0 +1,314 @@
+#include "outcomecheck.h"
+
+#include "fixtures.h"
+#include "zdkapi.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <exception>
+#include <typeinfo>
+
+namespace reliability {
+namespace {
+
+const QString nameBefore = QString::fromUtf8("Nom d'avant, é");
+const QString sizeWarning = QStringLiteral("L'image doit avoir les dimensions suivante : 100x160.");
+
+// The pictures every read and import starts from: all ten slots filled, so
+// that any change to a slot shows.
+const TCardImages &filledImages()
+{
+    static const TCardImages images = fixtures::distinctCardImages(40);
+    return images;
+}
+
+QString errorClass(const EZdkError &error)
+{
+    if (dynamic_cast<const EFOpenError *>(&error))
+        return QStringLiteral("EFOpenError");
+    if (dynamic_cast<const EFCreateError *>(&error))
+        return QStringLiteral("EFCreateError");
+    if (dynamic_cast<const EReadError *>(&error))
+        return QStringLiteral("EReadError");
+    if (dynamic_cast<const EWriteError *>(&error))
+        return QStringLiteral("EWriteError");
+    if (dynamic_cast<const ERangeError *>(&error))
+        return QStringLiteral("ERangeError");
+    if (dynamic_cast<const EDecodeError *>(&error))
+        return QStringLiteral("EDecodeError");
+    return QStringLiteral("EZdkError");
+}
+
+struct Outcome {
+    QString kind;  // as Verdict::outcome
+    QString message;
+    QString name = nameBefore;
+    TCardImages images = filledImages();
+    QStringList warnings;
+
+    bool threw() const { return kind != QLatin1String("true") && kind != QLatin1String("false"); }
+};
+
+// Runs one call; the library's own errors become an outcome, anything else
+// thrown travels on to the caller of the check.
+template <typename Call>
+Outcome run(Call call)
+{
+    Outcome o;
+    try {
+        o.kind = call(o) ? QStringLiteral("true") : QStringLiteral("false");
+    } catch (const EZdkError &error) {
+        o.kind = errorClass(error);
+        o.message = error.message();
+    }
+    return o;
+}
+
+// -1 when every slot holds the same picture, else the first slot that differs.
+int firstChangedSlot(const TCardImages &a, const TCardImages &b)
+{
+    for (int s = 0; s < CardImageCount; ++s) {
+        if (a[s].encoded() != b[s].encoded() || a[s].image() != b[s].image())
+            return s;
+    }
+    return -1;
+}
+
+QString describe(const QString &call, const Outcome &o)
+{
+    QString text = call + QStringLiteral(" gave ") + o.kind;
+    if (!o.message.isEmpty())
+        text += QStringLiteral(" (") + o.message + QLatin1Char(')');
+    return text;
+}
+
+QString checkUntouchedImages(const QString &call, const Outcome &o)
+{
+    const int slot = firstChangedSlot(o.images, filledImages());
+    return slot < 0 ? QString() : describe(call, o) + QStringLiteral(" but changed slot %1").arg(slot);
+}
+
+// Reading and importing never create or write a file.
+QString checkAllowed(const QString &call, const Outcome &o)
+{
+    static const QStringList readingErrors = {"EFOpenError", "EReadError", "ERangeError", "EDecodeError"};
+    if (o.threw() && !readingErrors.contains(o.kind))
+        return describe(call, o) + QStringLiteral(", an error that reading cannot raise");
+    if (o.threw() && o.message.isEmpty())
+        return describe(call, o) + QStringLiteral(" with an empty message");
+    return {};
+}
+
+// A set that was read in full must survive being written and read again
+// unchanged: that is what the editor does with a set it opened.
+QString checkRoundTrip(const Outcome &o)
+{
+    for (int s = 0; s < CardImageCount; ++s) {
+        if (o.images[s].isEmpty())
+            return QStringLiteral("readCardsSet gave true but left slot %1 empty").arg(s);
+    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeCardsSet(out, o.images, o.name, QStringLiteral("round trip"));
+    QBuffer in;
+    in.setData(out.data());
+    in.open(QIODevice::ReadOnly);
+    TCardImages again;
+    QString name;
+    if (!readCardsSet(in, again, name, QStringLiteral("round trip")))
+        return QStringLiteral("a set read in full, written again, is no longer a card-set file");
+    const int slot = firstChangedSlot(again, o.images);
+    if (slot >= 0)
+        return QStringLiteral("a set read in full, written and read again, differs in slot %1").arg(slot);
+    if (name != o.name)
+        return QStringLiteral("a name read as \"%1\" reads back as \"%2\"").arg(o.name, name);
+    return {};
+}
+
+QString checkNameReader(const Outcome &o)
+{
+    const QString call = QStringLiteral("readCardsSetName");
+    if (QString v = checkAllowed(call, o); !v.isEmpty())
+        return v;
+    if (o.kind == QLatin1String("true") && o.name.size() > CARDS_SET_NAME_MAX)
+        return describe(call, o) + QStringLiteral(" with a name of %1 characters").arg(o.name.size());
+    if (o.kind != QLatin1String("true") && o.name != nameBefore)
+        return describe(call, o) + QStringLiteral(" but changed the name");
+    return {};
+}
+
+QString checkSetReader(const Outcome &o)
+{
+    const QString call = QStringLiteral("readCardsSet");
+    if (QString v = checkAllowed(call, o); !v.isEmpty())
+        return v;
+    if (o.kind == QLatin1String("true")) {
+        if (o.name.size() > CARDS_SET_NAME_MAX)
+            return describe(call, o) + QStringLiteral(" with a name of %1 characters").arg(o.name.size());
+        return checkRoundTrip(o);
+    }
+    if (o.kind == QLatin1String("false") && o.name != nameBefore)
+        return describe(call, o) + QStringLiteral(" but changed the name");
+    return checkUntouchedImages(call, o);
+}
+
+// The name reader does the first steps of the set reader, so both must see
+// the same file: the same refusal, the same error, the same name.
+QString checkAgreement(const Outcome &nameOnly, const Outcome &full)
+{
+    const bool agree = nameOnly.kind == QLatin1String("true")
+        ? !full.kind.isEmpty() && full.kind != QLatin1String("false") && full.name == nameOnly.name
+        : full.kind == nameOnly.kind;
+    if (agree)
+        return {};
+    return describe(QStringLiteral("readCardsSetName"), nameOnly) + QStringLiteral(" (name \"")
+        + nameOnly.name + QStringLiteral("\") but ") + describe(QStringLiteral("readCardsSet"), full)
+        + QStringLiteral(" (name \"") + full.name + QStringLiteral("\")");
+}
+
+QString checkSameOutcome(const QString &call, const Outcome &viaFile, const Outcome &viaBuffer)
+{
+    if (viaFile.kind == viaBuffer.kind && viaFile.name == viaBuffer.name
+        && firstChangedSlot(viaFile.images, viaBuffer.images) < 0)
+        return {};
+    return describe(call, viaFile) + QStringLiteral(" but over a buffer ") + viaBuffer.kind;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+Verdict checkCardsSetFileUnguarded(const QByteArray &file, const QString &folder)
+{
+    const QString origin = QStringLiteral("hostile.zdk");
+    const auto overBuffer = [&](auto read) {
+        return [&file, read](Outcome &o) {
+            QBuffer buffer;
+            buffer.setData(file);
+            buffer.open(QIODevice::ReadOnly);
+            return read(buffer, o);
+        };
+    };
+    const Outcome nameOnly = run(overBuffer([&](QBuffer &b, Outcome &o) {
+        return readCardsSetName(b, o.name, origin);
+    }));
+    const Outcome full = run(overBuffer([&](QBuffer &b, Outcome &o) {
+        return readCardsSet(b, o.images, o.name, origin);
+    }));
+
+    Verdict verdict{{}, full.kind};
+    for (const QString &v : {checkNameReader(nameOnly), checkSetReader(full), checkAgreement(nameOnly, full)}) {
+        if (!v.isEmpty())
+            return {v, full.kind};
+    }
+    if (folder.isEmpty())
+        return verdict;
+
+    const QString path = QDir(folder).filePath(origin);
+    writeFile(path, file);
+    const Outcome nameFromFile = run([&](Outcome &o) { return ReadCardsSetName(path, o.name); });
+    const Outcome setFromFile = run([&](Outcome &o) { return LoadCardsSet(path, o.images, o.name); });
+    QFile::remove(path);
+    for (const QString &v : {checkSameOutcome(QStringLiteral("ReadCardsSetName"), nameFromFile, nameOnly),
+                             checkSameOutcome(QStringLiteral("LoadCardsSet"), setFromFile, full)}) {
+        if (!v.isEmpty())
+            return {v, full.kind};
+    }
+    return verdict;
+}
+
+QString checkImport(const QString &call, const Outcome &o, int slot, bool opaque)
+{
+    if (QString v = checkAllowed(call, o); !v.isEmpty())
+        return v;
+    if (o.kind == QLatin1String("false")) {
+        if (o.warnings != QStringList{sizeWarning})
+            return describe(call, o) + QStringLiteral(" after the warnings ") + o.warnings.join(QLatin1String(" | "));
+        return checkUntouchedImages(call, o);
+    }
+    if (!o.warnings.isEmpty())
+        return describe(call, o) + QStringLiteral(" but also warned ") + o.warnings.join(QLatin1String(" | "));
+    if (o.threw())
+        return checkUntouchedImages(call, o);
+
+    if (slot < 0 || slot >= CardImageCount)
+        return describe(call, o) + QStringLiteral(" for a slot that does not exist");
+    TCardImages others = o.images;
+    others[slot] = filledImages()[slot];
+    if (int changed = firstChangedSlot(others, filledImages()); changed >= 0)
+        return describe(call, o) + QStringLiteral(" but also changed slot %1").arg(changed);
+    const TPNGObject &picture = o.images[slot];
+    if (picture.width() != CARD_WIDTH || picture.height() != CARD_HEIGHT)
+        return describe(call, o) + QStringLiteral(" with a picture of %1 x %2").arg(picture.width()).arg(picture.height());
+    if (opaque && picture.image().hasAlphaChannel())
+        return describe(call, o) + QStringLiteral(" and brought transparency in");
+    // What the slot shows must be what a save writes.
+    TPNGObject reloaded;
+    reloaded.loadFromBytes(picture.encoded(), QStringLiteral("slot"));
+    if (reloaded.image() != picture.image())
+        return describe(call, o) + QStringLiteral(" but its encoded picture decodes to other pixels");
+    return {};
+}
+
+Verdict checkPictureFileUnguarded(const QByteArray &file, const QString &extension, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("hostile") + extension);
+    writeFile(path, file);
+    const auto importInto = [&](int slot) {
+        return run([&](Outcome &o) {
+            return ImportCardImage(path, o.images, slot, [&o](const QString &text) { o.warnings << text; });
+        });
+    };
+    const Outcome inRange = importInto(3);
+    const Outcome outOfRange = importInto(CardImageCount);
+    QFile::remove(path);
+
+    const bool opaque = extension != QLatin1String(".png");
+    const QString call = QStringLiteral("ImportCardImage of a \"%1\" file").arg(extension);
+    for (const QString &v : {checkImport(call + QStringLiteral(" into slot 3"), inRange, 3, opaque),
+                             checkImport(call + QStringLiteral(" into slot 10"), outOfRange, CardImageCount, opaque)}) {
+        if (!v.isEmpty())
+            return {v, inRange.kind};
+    }
+    // The size is judged before the slot number: a picture that slot 3
+    // takes is refused only for slot 10's sake, anything else the same way.
+    const QString expected = inRange.kind == QLatin1String("true") ? QStringLiteral("ERangeError") : inRange.kind;
+    if (outOfRange.kind != expected) {
+        return {describe(call + QStringLiteral(" into slot 3"), inRange) + QStringLiteral(" but into slot 10 ")
+                    + outOfRange.kind,
+                inRange.kind};
+    }
+    return {{}, inRange.kind};
+}
+
+template <typename Check>
+Verdict guarded(Check check)
+{
+    try {
+        return check();
+    } catch (const std::exception &error) {
+        return {QStringLiteral("an exception of type %1 escaped: %2").arg(QString::fromLatin1(typeid(error).name()),
+                                                                        QString::fromLocal8Bit(error.what())),
+                QStringLiteral("exception")};
+    } catch (...) {
+        return {QStringLiteral("something that is not an exception class was thrown"), QStringLiteral("exception")};
+    }
+}
+
+} // namespace
+
+Verdict checkCardsSetFile(const QByteArray &file, const QString &folder)
+{
+    return guarded([&] { return checkCardsSetFileUnguarded(file, folder); });
+}
+
+Verdict checkPictureFile(const QByteArray &file, const QString &extension, const QString &folder)
+{
+    return guarded([&] { return checkPictureFileUnguarded(file, extension, folder); });
+}
+
+} // namespace reliability

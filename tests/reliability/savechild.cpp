@@ -1,0 +1,110 @@
+// The helper process of the crash tests. Two modes:
+//   savechild serve TARGET A.zdk B.zdk
+//       loads both sets once; then for every byte read on stdin forks a
+//       saver that saves A, B, A, ... over TARGET until it is killed, writing
+//       "S" after each completed save. The server writes "P<pid>;" when a
+//       saver starts and "K" once it has died of SIGKILL ("E" of anything
+//       else). Forking spares each of the many kills a process start-up.
+//   savechild limit TARGET SOURCE.zdk BYTES
+//       saves SOURCE over TARGET once, under a file-size limit of BYTES.
+
+#include "savesets.h"
+
+#include <QByteArray>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct NamedSet {
+    TCardImages images;
+    QString name;
+};
+
+NamedSet load(const char *path)
+{
+    NamedSet set;
+    if (!LoadCardsSet(QString::fromLocal8Bit(path), set.images, set.name)) {
+        std::fprintf(stderr, "%s is not a card set\n", path);
+        std::exit(savesets::usageExit);
+    }
+    return set;
+}
+
+// Unbuffered and in one write, so that the test sees each event the moment
+// it happens and never half of one.
+void tell(const QByteArray &event)
+{
+    if (::write(STDOUT_FILENO, event.constData(), size_t(event.size())) != event.size())
+        _exit(savesets::usageExit);
+}
+
+[[noreturn]] void saveUntilKilled(const QString &target, const NamedSet (&sets)[2])
+{
+    try {
+        for (unsigned j = 0;; ++j) {
+            SaveCardsSet(target, sets[j % 2].images, sets[j % 2].name);
+            tell("S");
+        }
+    } catch (const EZdkError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    _exit(savesets::otherErrorExit);
+}
+
+int serve(const QString &target, const char *first, const char *second)
+{
+    const NamedSet sets[2] = {load(first), load(second)};
+    char command;
+    while (::read(STDIN_FILENO, &command, 1) == 1) {
+        const pid_t saver = ::fork();
+        if (saver < 0)
+            return savesets::usageExit;
+        if (saver == 0)
+            saveUntilKilled(target, sets);
+        tell("P" + QByteArray::number(saver) + ";");
+        int status = 0;
+        if (::waitpid(saver, &status, 0) != saver)
+            return savesets::usageExit;
+        tell(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? "K" : "E");
+    }
+    return savesets::savedExit;
+}
+
+int saveUnderLimit(const QString &target, const char *source, rlim_t bytes)
+{
+    const NamedSet set = load(source);
+    // Without this the kernel would end the process instead of failing the write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return savesets::usageExit;
+    try {
+        SaveCardsSet(target, set.images, set.name);
+        return savesets::savedExit;
+    } catch (const EWriteError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return savesets::writeErrorExit;
+    } catch (const EZdkError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return savesets::otherErrorExit;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "serve" && argc == 5)
+        return serve(QString::fromLocal8Bit(argv[2]), argv[3], argv[4]);
+    if (mode == "limit" && argc == 5) {
+        return saveUnderLimit(QString::fromLocal8Bit(argv[2]), argv[3],
+                              rlim_t(QByteArray(argv[4]).toULongLong()));
+    }
+    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES\n");
+    return savesets::usageExit;
+}

@@ -1,0 +1,275 @@
+#include "seedfiles.h"
+
+#include "zdkapi.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QtEndian>
+
+namespace reliability {
+namespace {
+
+QByteArray encodePicture(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        qFatal("cannot encode a %s seed: %s", format, qPrintable(writer.errorString()));
+    return bytes;
+}
+
+// A picture with some structure, so that every decoder has more than one
+// run of colour to deal with.
+QImage stripedPicture(int width, int height, int seed, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int band = (x / 7 + y / 11 + seed) % 5;
+            image.setPixel(x, y, qRgba(40 * band + seed * 13 % 50, 200 - 30 * band, (seed * 71) % 256,
+                                       format == QImage::Format_ARGB32 ? 255 - 50 * band : 255));
+        }
+    return image.convertToFormat(format);
+}
+
+QByteArray png(const QImage &image) { return encodePicture(image, "png"); }
+
+quint32 crc32(const char *data, qsizetype size)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= quint8(data[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The IHDR chunk follows the 8-byte signature: length, "IHDR", width and
+// height big-endian, five more bytes, then the CRC of type and data.
+QByteArray pngClaimingSize(QByteArray bytes, quint32 width, quint32 height)
+{
+    qToBigEndian(width, bytes.data() + 16);
+    qToBigEndian(height, bytes.data() + 20);
+    qToBigEndian(crc32(bytes.constData() + 12, 17), bytes.data() + 29);
+    return bytes;
+}
+
+// Qt writes baseline JPEG: the SOF0 segment holds the height, then the width.
+QByteArray jpegClaimingSize(QByteArray bytes, quint16 width, quint16 height)
+{
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    Q_ASSERT(sof > 0);
+    qToBigEndian(height, bytes.data() + sof + 5);
+    qToBigEndian(width, bytes.data() + sof + 7);
+    return bytes;
+}
+
+QByteArray bmpClaimingSize(QByteArray bytes, qint32 width, qint32 height)
+{
+    qToLittleEndian(width, bytes.data() + 18);
+    qToLittleEndian(height, bytes.data() + 22);
+    return bytes;
+}
+
+QByteArray breakLastByteOf(QByteArray bytes, const QByteArray &chunkType)
+{
+    const qsizetype at = bytes.indexOf(chunkType);
+    Q_ASSERT(at > 0);
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at - 4);
+    bytes[at + 4 + length + 3] = char(bytes[at + 4 + length + 3] ^ 0x5A);
+    return bytes;
+}
+
+QByteArray nameField(const QByteArray &cp1252Name)
+{
+    QByteArray field(CARDS_SET_NAME_FIELD_SIZE, '\0');
+    field[0] = char(cp1252Name.size());
+    field.replace(1, cp1252Name.size(), cp1252Name);
+    return field.left(CARDS_SET_NAME_FIELD_SIZE);
+}
+
+QByteArray magic() { return QByteArray(CARDS_SET_MAGIC.data(), CARDS_SET_HEADER_SIZE); }
+
+// Lays ten streams out the way the writer does, written here byte by byte
+// so that crafted files do not depend on the writer under test.
+QByteArray assembleSet(const QList<QByteArray> &streams, const QByteArray &cp1252Name)
+{
+    QByteArray file = magic();
+    QByteArray entries;
+    for (int e = 0; e < streams.size(); ++e) {
+        QByteArray entry(CARDS_SET_ENTRY_SIZE, '\0');
+        entry[0] = char(e);
+        qToLittleEndian(quint32(streams[e].size()), entry.data() + 4);
+        qToLittleEndian(quint32(file.size()), entry.data() + 8);
+        entries += entry;
+        file += streams[e];
+    }
+    return file + magic() + nameField(cp1252Name) + entries;
+}
+
+qsizetype entryAt(const QByteArray &file, int e)
+{
+    return file.size() - CARDS_SET_TRAILER_SIZE + CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE
+        + e * CARDS_SET_ENTRY_SIZE;
+}
+
+quint32 entryField(const QByteArray &file, int e, int at)
+{
+    return qFromLittleEndian<quint32>(file.constData() + entryAt(file, e) + at);
+}
+
+QByteArray withEntry(QByteArray file, int e, int index, quint32 size, quint32 offset)
+{
+    const qsizetype at = entryAt(file, e);
+    file[at] = char(index);
+    qToLittleEndian(size, file.data() + at + 4);
+    qToLittleEndian(offset, file.data() + at + 8);
+    return file;
+}
+
+QByteArray withIndex(const QByteArray &file, int e, int index)
+{
+    return withEntry(file, e, index, entryField(file, e, 4), entryField(file, e, 8));
+}
+
+QByteArray flipped(QByteArray file, qsizetype at)
+{
+    file[at] = char(file[at] ^ 0x20);
+    return file;
+}
+
+QList<QByteArray> tinyStreams()
+{
+    QList<QByteArray> streams;
+    for (int s = 0; s < CardImageCount; ++s)
+        streams << png(stripedPicture(3, 2, s));
+    return streams;
+}
+
+QByteArray writtenByLibrary(const TCardImages &images, const QString &name)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeCardsSet(buffer, images, name, QStringLiteral("seed"));
+    return buffer.data();
+}
+
+TCardImages cardImages()
+{
+    TCardImages images;
+    for (int s = 0; s < CardImageCount; ++s)
+        images[s].assignPixels(stripedPicture(CARD_WIDTH, CARD_HEIGHT, s));
+    return images;
+}
+
+} // namespace
+
+QList<SeedFile> cardsSetSeeds()
+{
+    const QList<QByteArray> tiny = tinyStreams();
+    const QByteArray valid = assembleSet(tiny, "Petit jeu");
+    const qsizetype trailer = valid.size() - CARDS_SET_TRAILER_SIZE;
+
+    QList<QByteArray> kinds = tiny;
+    kinds[1] = png(stripedPicture(4, 3, 1, QImage::Format_ARGB32));
+    kinds[2] = png(stripedPicture(5, 2, 2, QImage::Format_Indexed8));
+    kinds[3] = png(stripedPicture(2, 6, 3, QImage::Format_Grayscale16));
+    kinds[4] = png(stripedPicture(3, 3, 4, QImage::Format_RGBA64));
+    kinds[5] = png(stripedPicture(8, 1, 5, QImage::Format_Mono));
+
+    QList<QByteArray> reversed;
+    QByteArray reversedEntries;
+    for (int e = CardImageCount - 1; e >= 0; --e)
+        reversedEntries += valid.mid(entryAt(valid, e), CARDS_SET_ENTRY_SIZE);
+    QByteArray entriesReversed = valid;
+    entriesReversed.replace(entryAt(valid, 0), reversedEntries.size(), reversedEntries);
+
+    QByteArray sameData = valid;
+    for (int e = 1; e < CardImageCount; ++e)
+        sameData = withEntry(sameData, e, e, entryField(valid, 0, 4), entryField(valid, 0, 8));
+
+    QByteArray twoHundred = magic() + QByteArray(32, 'x') + magic() + nameField("Petit");
+    for (int e = 0; e < CardImageCount; ++e)
+        twoHundred += QByteArray(CARDS_SET_ENTRY_SIZE, '\0');
+    twoHundred = withEntry(twoHundred, 0, 0, 0xFFFFFFF0u, 8);
+
+    QList<QByteArray> huge = tiny;
+    huge[4] = pngClaimingSize(tiny[4], 60000, 60000);
+    QList<QByteArray> truncated = tiny;
+    truncated[7] = tiny[7].left(tiny[7].size() / 2);
+    QList<QByteArray> badCrc = tiny;
+    badCrc[2] = breakLastByteOf(tiny[2], "IDAT");
+    QList<QByteArray> jpeg = tiny;
+    jpeg[5] = encodePicture(stripedPicture(4, 4, 5), "jpeg");
+
+    QByteArray nameTooLong = valid;
+    nameTooLong[trailer + CARDS_SET_HEADER_SIZE] = char(255);
+
+    return {
+        {"valid-tiny", valid, "true"},
+        {"valid-cards-written", writtenByLibrary(cardImages(), QString::fromUtf8("Jeu é è à ç œ €")), "true"},
+        {"valid-picture-kinds", assembleSet(kinds, "Sortes"), "true"},
+        {"name-31", assembleSet(tiny, QByteArray(31, '\xE9')), "true"},
+        {"name-length-255", nameTooLong, "true"},
+        {"header-magic-bad", flipped(valid, 1), "false"},
+        {"trailer-magic-bad", flipped(valid, trailer + 2), "false"},
+        {"trailer-magic-last-byte", flipped(valid, trailer + 7), "false"},
+        {"entries-reversed", entriesReversed, "true"},
+        {"index-duplicated", withIndex(valid, 5, 3), "true"},
+        {"index-10", withIndex(valid, 4, 10), "ERangeError"},
+        {"index-255", withIndex(valid, 9, 255), "ERangeError"},
+        {"data-past-end", withEntry(valid, 6, 6, entryField(valid, 6, 4) + quint32(valid.size()),
+                                    entryField(valid, 6, 8)), "EReadError"},
+        {"offset-past-end", withEntry(valid, 1, 1, 16, 0xFFFFFFF0u), "EReadError"},
+        {"offset-plus-size-wraps", withEntry(valid, 2, 2, 0xFFFFFFFFu, 0x20u), "EReadError"},
+        {"size-huge-200-bytes", twoHundred, "EReadError"},
+        {"size-zero", withEntry(valid, 3, 3, 0, entryField(valid, 3, 8)), "EDecodeError"},
+        {"data-is-trailer", withEntry(valid, 0, 0, CARDS_SET_TRAILER_SIZE, quint32(trailer)), "EDecodeError"},
+        {"all-entries-same-data", sameData, "true"},
+        {"empty", QByteArray(), "EReadError"},
+        {"five-bytes", magic().left(5), "EReadError"},
+        {"magic-only", magic(), "false"},
+        {"magic-100-bytes", magic() + QByteArray(92, '\0'), "false"},
+        {"magic-168-bytes", magic() + magic() + QByteArray(CARDS_SET_TRAILER_SIZE - 8, '\0'), "EDecodeError"},
+        {"png-60000x60000", assembleSet(huge, "Enorme"), "EDecodeError"},
+        {"png-truncated", assembleSet(truncated, "Coupe"), "EDecodeError"},
+        {"png-bad-crc", assembleSet(badCrc, "Somme"), ""},
+        {"jpeg-in-slot", assembleSet(jpeg, "Melange"), "EDecodeError"},
+    };
+}
+
+QList<SeedFile> pictureSeeds()
+{
+    const QImage card = stripedPicture(CARD_WIDTH, CARD_HEIGHT, 3);
+    const QByteArray cardPng = png(card);
+    const QByteArray cardJpeg = encodePicture(card, "jpeg");
+    const QByteArray cardBmp = encodePicture(card, "bmp");
+    return {
+        {"png-100x160.png", cardPng, "true"},
+        {"png-100x160-alpha.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 4, QImage::Format_ARGB32)), "true"},
+        {"png-100x160-palette.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 5, QImage::Format_Indexed8)), "true"},
+        {"png-100x160-gray16.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 6, QImage::Format_Grayscale16)), "true"},
+        {"bmp-100x160.bmp", cardBmp, "true"},
+        {"bmp-100x160-palette.bmp", encodePicture(card.convertToFormat(QImage::Format_Indexed8), "bmp"), "true"},
+        {"bmp-100x160-mono.bmp", encodePicture(card.convertToFormat(QImage::Format_Mono), "bmp"), "true"},
+        {"bmp-3x2.bmp", encodePicture(stripedPicture(3, 2, 11), "bmp"), "false"},
+        {"jpeg-100x160.jpg", cardJpeg, "true"},
+        {"png-160x100.png", png(stripedPicture(CARD_HEIGHT, CARD_WIDTH, 7)), "false"},
+        {"bmp-101x160.bmp", encodePicture(stripedPicture(CARD_WIDTH + 1, CARD_HEIGHT, 8), "bmp"), "false"},
+        {"jpeg-100x161.jpeg", encodePicture(stripedPicture(CARD_WIDTH, CARD_HEIGHT + 1, 9), "jpeg"), "false"},
+        {"png-1x1.png", png(stripedPicture(1, 1, 10)), "false"},
+        {"png-60000x60000.png", pngClaimingSize(cardPng, 60000, 60000), "EDecodeError"},
+        {"jpeg-60000x60000.jpg", jpegClaimingSize(cardJpeg, 60000, 60000), "EDecodeError"},
+        {"bmp-60000x60000.bmp", bmpClaimingSize(cardBmp, 60000, 60000), "EDecodeError"},
+        {"jpeg-as-png.png", cardJpeg, "EDecodeError"},
+        {"png-truncated.png", cardPng.left(cardPng.size() / 2), ""},
+        {"empty.png", QByteArray(), "EDecodeError"},
+    };
+}
+
+} // namespace reliability
