@@ -1,0 +1,162 @@
+// The game window repaints everything every 45 ms, so one repaint is its hot
+// path; start-up must not grow with the number of sets beyond reading their
+// names; and the whole program should stay small in memory.
+
+#include "dialogs.h"
+#include "gamewindow.h"
+#include "paintbox.h"
+#include "zdkapi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+class SilentDialogs final : public Dialogs {
+public:
+    void warning(QWidget *, const QString &, const QString &) override {}
+    void information(QWidget *, const QString &) override {}
+    void error(QWidget *, const QString &) override {}
+    QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
+};
+
+// Pictures with gradients and shapes, so their PNG data costs about what a
+// drawn card costs to decode, unlike a flat colour.
+QImage cardPicture(int slot)
+{
+    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    gradient.setColorAt(0, QColor::fromHsv(slot * 36, 120, 250));
+    gradient.setColorAt(1, QColor::fromHsv(slot * 36 + 20, 220, 140));
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(QColor::fromHsv(slot * 36 + 180, 200, 230));
+    for (int i = 0; i < slot + 1; ++i)
+        painter.drawEllipse(QPointF(20 + (i % 3) * 30, 30 + (i / 3) * 40), 12, 12);
+    painter.setFont(QFont(QStringLiteral("serif"), 20, QFont::Bold));
+    painter.drawText(image.rect(), Qt::AlignBottom | Qt::AlignRight, QString::number(slot));
+    return image;
+}
+
+// A folder with "Default.zdk" and `count - 1` copies of it under other names.
+class SetsFolder {
+public:
+    explicit SetsFolder(int count)
+    {
+        TCardImages images;
+        for (int slot = 0; slot < CardImageCount; ++slot)
+            images[slot].assignPixels(cardPicture(slot));
+        const QString first = m_dir.filePath(QStringLiteral("Default.zdk"));
+        SaveCardsSet(first, images, QStringLiteral("Banc d'essai (defaut)"));
+        for (int i = 1; i < count; ++i)
+            QFile::copy(first, m_dir.filePath(QStringLiteral("set%1.zdk").arg(i, 4, 10, QLatin1Char('0'))));
+    }
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+const SetsFolder &folderOf(int count)
+{
+    static std::map<int, std::unique_ptr<SetsFolder>> folders;
+    auto &folder = folders[count];
+    if (!folder)
+        folder = std::make_unique<SetsFolder>(count);
+    return *folder;
+}
+
+SilentDialogs dialogs;
+
+std::unique_ptr<zelki::TForm1> startWindow(int sets)
+{
+    auto window = std::make_unique<zelki::TForm1>(dialogs, 1u, folderOf(sets).path());
+    window->show();
+    window->PaintBox1->repaint();
+    return window;
+}
+
+void BM_Repaint(benchmark::State &state)
+{
+    auto window = startWindow(1);
+    window->Timer1->stop();
+    if (state.range(0))
+        window->Nouvelle1->trigger();
+    for (auto _ : state)
+        window->PaintBox1->repaint();
+}
+BENCHMARK(BM_Repaint)->ArgName("gameRunning")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUpToFirstFrame(benchmark::State &state)
+{
+    folderOf(int(state.range(0)));
+    for (auto _ : state) {
+        auto window = startWindow(int(state.range(0)));
+        benchmark::DoNotOptimize(window.get());
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->ArgName("sets")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Collects the start-up times so the ratio can be printed after the table.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> startUp;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const std::string name = run.benchmark_name();
+            if (name.rfind("BM_StartUpToFirstFrame", 0) == 0 && run.run_type == Run::RT_Iteration)
+                startUp[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    {
+        // Measured first, before the benchmarks' own folders and windows.
+        auto window = startWindow(1);
+        QCoreApplication::processEvents();
+        std::printf("Resident memory after start-up: %.1f MiB (target <= 35)\n", residentMiB());
+    }
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto one = reporter.startUp.find("BM_StartUpToFirstFrame/sets:1");
+    const auto many = reporter.startUp.find("BM_StartUpToFirstFrame/sets:1000");
+    if (one != reporter.startUp.end() && many != reporter.startUp.end())
+        std::printf("Start-up with 1000 sets / with 1 set: %.2f (target <= 1.5)\n", many->second / one->second);
+    benchmark::Shutdown();
+    return 0;
+}

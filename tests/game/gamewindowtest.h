@@ -1,0 +1,161 @@
+#pragma once
+
+// What the game window's tests share: a dialogs seam that records, a sets
+// folder written on the spot, and small readers of the painted board.
+
+#include "dialogs.h"
+#include "fixtures.h"
+#include "gamewindow.h"
+#include "paintbox.h"
+
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace gamewindowtest {
+
+class RecordingDialogs final : public Dialogs {
+public:
+    struct Warning {
+        QString text;
+        QString details;
+    };
+    QList<Warning> warnings;
+    QStringList informations;
+    QStringList errors;
+
+    void warning(QWidget *, const QString &text, const QString &details) override
+    {
+        warnings.append({text, details});
+    }
+    void information(QWidget *, const QString &text) override { informations.append(text); }
+    void error(QWidget *, const QString &text) override { errors.append(text); }
+    QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
+};
+
+// Pictures of the default set are seedColour(defaultBase + slot), those of
+// the other set seedColour(otherBase + slot).
+inline constexpr int defaultBase = 0;
+inline constexpr int otherBase = 20;
+
+inline QColor backColour(int base) { return fixtures::seedColour(base); }
+inline QColor faceColour(int base, int value) { return fixtures::seedColour(base + value); }
+
+// Bytes that carry no card-set magic at either end.
+inline void writeJunk(const QString &path, qsizetype size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+}
+
+// A window over a fresh folder holding "Default.zdk" and "autre.zdk".
+struct Game {
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    std::unique_ptr<zelki::TForm1> window;
+
+    Game()
+    {
+        fixtures::writeSet(QDir(dir.path()), QStringLiteral("Default.zdk"),
+                           QStringLiteral("Classique (defaut)"), defaultBase);
+        fixtures::writeSet(QDir(dir.path()), QStringLiteral("autre.zdk"), QStringLiteral("Autre"),
+                           otherBase);
+        window = std::make_unique<zelki::TForm1>(dialogs, 1u, dir.path() + QLatin1Char('/'));
+    }
+
+    zelki::TForm1 &operator*() { return *window; }
+    zelki::TForm1 *operator->() { return window.get(); }
+    const TGameState &state() const { return window->gameState(); }
+};
+
+inline QPoint centreOf(const TBoardCell &cell)
+{
+    return {(cell.CardRect.Left + cell.CardRect.Right) / 2, (cell.CardRect.Top + cell.CardRect.Bottom) / 2};
+}
+
+inline const TBoardCell &cellAt(const TGameState &state, TBoardPos pos)
+{
+    return state.Board.at(pos.Row).at(pos.Column);
+}
+
+// The two cells that hold `value`.
+inline QList<TBoardPos> cellsOf(const TGameState &state, int value)
+{
+    QList<TBoardPos> cells;
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int column = 0; column < BoardColumns; ++column) {
+            if (state.Board[row][column].CardValue == value)
+                cells.append({column, row});
+        }
+    }
+    return cells;
+}
+
+inline QImage painted(zelki::TForm1 &window)
+{
+    return window.PaintBox1->grab().toImage();
+}
+
+inline QRgb shownOn(const QImage &image, const TBoardCell &cell)
+{
+    return image.pixel(centreOf(cell));
+}
+
+// Where the chances are written: right of the board, at the top.
+inline constexpr QRect chancesArea{664, 0, 130, 45};
+
+inline QRect whiteBounds(const QImage &image, const QRect &area)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (fixtures::sameColour(image.pixel(x, y), Qt::white, 8))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+inline void click(zelki::TForm1 &window, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mousePress(window.PaintBox1, button, {}, at);
+    QTest::mouseRelease(window.PaintBox1, button, {}, at);
+}
+
+inline void turn(zelki::TForm1 &window, TBoardPos pos)
+{
+    click(window, centreOf(cellAt(window.gameState(), pos)));
+}
+
+inline void tick(zelki::TForm1 &window, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        window.Timer1Timer();
+}
+
+inline void winGame(zelki::TForm1 &window)
+{
+    for (int value = 1; value <= 9; ++value) {
+        const QList<TBoardPos> pair = cellsOf(window.gameState(), value);
+        turn(window, pair[0]);
+        turn(window, pair[1]);
+        tick(window, int(PAUSE_TICKS));
+    }
+}
+
+inline void loseGame(zelki::TForm1 &window)
+{
+    const TBoardPos one = cellsOf(window.gameState(), 1).first();
+    const TBoardPos two = cellsOf(window.gameState(), 2).first();
+    for (int miss = 0; miss < START_CHANCES; ++miss) {
+        turn(window, one);
+        turn(window, two);
+        tick(window, int(PAUSE_TICKS));
+    }
+}
+
+} // namespace gamewindowtest

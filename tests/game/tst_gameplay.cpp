@@ -1,0 +1,362 @@
+#include "gamewindowtest.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+using namespace gamewindowtest;
+
+namespace {
+
+bool showsEveryFace(const QImage &image, const TGameState &state, int base)
+{
+    for (const auto &row : state.Board)
+        for (const TBoardCell &cell : row)
+            if (!fixtures::sameColour(shownOn(image, cell), faceColour(base, cell.CardValue)))
+                return false;
+    return true;
+}
+
+int facesShown(const QImage &image, const TGameState &state, int base)
+{
+    int faces = 0;
+    for (const auto &row : state.Board) {
+        for (const TBoardCell &cell : row) {
+            const QRgb shown = shownOn(image, cell);
+            if (fixtures::sameColour(shown, faceColour(base, cell.CardValue)))
+                ++faces;
+            else if (!fixtures::sameColour(shown, backColour(base)))
+                return -1;
+        }
+    }
+    return faces;
+}
+
+bool sameState(const TGameState &a, const TGameState &b)
+{
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int column = 0; column < BoardColumns; ++column) {
+            const TBoardCell &x = a.Board[row][column];
+            const TBoardCell &y = b.Board[row][column];
+            if (x.CardValue != y.CardValue || !(x.CardRect == y.CardRect) || x.FaceUp != y.FaceUp
+                || x.Found != y.Found)
+                return false;
+        }
+    }
+    return a.Chances == b.Chances && a.GameRunning == b.GameRunning && a.GameWon == b.GameWon
+        && a.GameLost == b.GameLost && a.Pausing == b.Pausing && a.PauseTicks == b.PauseTicks
+        && a.PressedCell == b.PressedCell && a.TurnedCount == b.TurnedCount
+        && a.TurnedCells == b.TurnedCells;
+}
+
+// A point in the 10-pixel gap right of a cell.
+QPoint gapRightOf(const TBoardCell &cell)
+{
+    return {cell.CardRect.Right + 5, (cell.CardRect.Top + cell.CardRect.Bottom) / 2};
+}
+
+enum class Ending { Won, Lost };
+enum class Situation { NoGame, FaceDown, Gap, CardEdge, Turned, Found, Pause, Ended };
+enum class Change { TurnIt, EndTheGame, EndThePause };
+
+// Shown so that the pointer moves as a person's would; the timer is stopped
+// and ticks are given by hand.
+void showStill(zelki::TForm1 &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Timer1->stop();
+}
+
+// Qt sends no move when the pointer already rests at the point, as it may
+// from an earlier test: come from a corner of the background.
+void moveTo(zelki::TForm1 &window, QPoint at)
+{
+    QTest::mouseMove(window.PaintBox1, QPoint(785, 515));
+    QTest::mouseMove(window.PaintBox1, at);
+}
+
+void openOptions(zelki::TForm1 &window)
+{
+    QMenuBar *bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.Options1->menuAction()).center());
+    window.Options1->hide();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(Situation)
+Q_DECLARE_METATYPE(Change)
+
+class TestGamePlay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startShowsEveryFace();
+    void newGameShowsBacksAndChances();
+    void pressAndRelease_data();
+    void pressAndRelease();
+    void missTurnsBackOnTheTwentySecondTick();
+    void endedGameShowsEveryFace_data();
+    void endedGameShowsEveryFace();
+    void pointer_data();
+    void pointer();
+    void pointerFollowsTheGame_data();
+    void pointerFollowsTheGame();
+    void setSwitchedDuringGame();
+    void setsMenuOnlyBetweenGames();
+};
+
+void TestGamePlay::startShowsEveryFace()
+{
+    Game game;
+    const QImage image = painted(*game);
+    QCOMPARE(image.size(), QSize(794, 525));
+    QVERIFY(showsEveryFace(image, game.state(), defaultBase));
+    QVERIFY(fixtures::sameColour(image.pixel(5, 5), QColor(116, 84, 156)));
+    QVERIFY(fixtures::sameColour(image.pixel(790, 520), QColor(116, 84, 156)));
+    QVERIFY(whiteBounds(image, chancesArea).isNull());
+}
+
+void TestGamePlay::newGameShowsBacksAndChances()
+{
+    Game game;
+    game->Nouvelle1->trigger();
+    tick(*game);
+    const QImage image = painted(*game);
+    QCOMPARE(facesShown(image, game.state(), defaultBase), 0);
+
+    const QRect text = whiteBounds(image, chancesArea);
+    QVERIFY(!text.isNull());
+    QVERIFY2(text.left() >= 674 && text.left() <= 678, qPrintable(QString::number(text.left())));
+    QVERIFY2(text.top() >= 10 && text.top() <= 16, qPrintable(QString::number(text.top())));
+    QVERIFY(text.width() > 60);
+    QVERIFY(text.height() >= 9 && text.height() <= 24);
+}
+
+void TestGamePlay::pressAndRelease_data()
+{
+    QTest::addColumn<bool>("leftHeldInGap");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("onCard");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<int>("faces");
+
+    QTest::newRow("left click on a card") << false << Qt::LeftButton << true << QPoint() << 1;
+    QTest::newRow("released far away") << false << Qt::LeftButton << true << QPoint(780, 520) << 1;
+    QTest::newRow("left click in a gap") << false << Qt::LeftButton << false << QPoint() << 0;
+    QTest::newRow("right click on a card") << false << Qt::RightButton << true << QPoint() << 0;
+    // The buttons held count, not the one that went down.
+    QTest::newRow("right click on a card, left held") << true << Qt::RightButton << true << QPoint() << 1;
+}
+
+void TestGamePlay::pressAndRelease()
+{
+    QFETCH(bool, leftHeldInGap);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, onCard);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(int, faces);
+
+    Game game;
+    game->Nouvelle1->trigger();
+    const TBoardCell &cell = game.state().Board[1][3];
+    const QPoint pressAt = onCard ? centreOf(cell) : gapRightOf(cell);
+    if (leftHeldInGap)
+        QTest::mousePress(game->PaintBox1, Qt::LeftButton, {}, gapRightOf(cell));
+    QTest::mousePress(game->PaintBox1, button, {}, pressAt);
+    QTest::mouseRelease(game->PaintBox1, button, {}, releaseAt.isNull() ? pressAt : releaseAt);
+    if (leftHeldInGap)
+        QTest::mouseRelease(game->PaintBox1, Qt::LeftButton, {}, gapRightOf(cell));
+
+    const QImage image = painted(*game);
+    QCOMPARE(facesShown(image, game.state(), defaultBase), faces);
+    if (faces == 1)
+        QVERIFY(fixtures::sameColour(shownOn(image, cell), faceColour(defaultBase, cell.CardValue)));
+}
+
+void TestGamePlay::missTurnsBackOnTheTwentySecondTick()
+{
+    Game game;
+    game->Nouvelle1->trigger();
+    const TBoardPos one = cellsOf(game.state(), 1).first();
+    const TBoardPos two = cellsOf(game.state(), 2).first();
+    turn(*game, one);
+    turn(*game, two);
+
+    tick(*game, int(PAUSE_TICKS) - 1);
+    QImage image = painted(*game);
+    QCOMPARE(facesShown(image, game.state(), defaultBase), 2);
+    QVERIFY(fixtures::sameColour(shownOn(image, cellAt(game.state(), two)), faceColour(defaultBase, 2)));
+
+    tick(*game);
+    image = painted(*game);
+    QCOMPARE(facesShown(image, game.state(), defaultBase), 0);
+    QVERIFY(!whiteBounds(image, chancesArea).isNull());
+}
+
+void TestGamePlay::endedGameShowsEveryFace_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("won") << Ending::Won;
+    QTest::newRow("lost") << Ending::Lost;
+}
+
+void TestGamePlay::endedGameShowsEveryFace()
+{
+    QFETCH(Ending, ending);
+    Game game;
+    game->Nouvelle1->trigger();
+    ending == Ending::Won ? winGame(*game) : loseGame(*game);
+    QCOMPARE(game.state().GameWon, ending == Ending::Won);
+    QCOMPARE(game.state().GameLost, ending == Ending::Lost);
+
+    const QImage image = painted(*game);
+    QVERIFY(showsEveryFace(image, game.state(), defaultBase));
+    QVERIFY(whiteBounds(image, chancesArea).isNull());
+    QCOMPARE(game.dialogs.informations, QStringList());
+    QCOMPARE(game.dialogs.warnings.size(), 0);
+}
+
+void TestGamePlay::pointer_data()
+{
+    QTest::addColumn<Situation>("situation");
+    QTest::addColumn<Qt::CursorShape>("shape");
+
+    QTest::newRow("no game") << Situation::NoGame << Qt::ArrowCursor;
+    QTest::newRow("face-down card") << Situation::FaceDown << Qt::PointingHandCursor;
+    QTest::newRow("gap") << Situation::Gap << Qt::ArrowCursor;
+    QTest::newRow("card's rim") << Situation::CardEdge << Qt::ArrowCursor;
+    QTest::newRow("turned card") << Situation::Turned << Qt::ArrowCursor;
+    QTest::newRow("found card") << Situation::Found << Qt::ArrowCursor;
+    QTest::newRow("reveal pause") << Situation::Pause << Qt::ArrowCursor;
+    QTest::newRow("game just ended") << Situation::Ended << Qt::ArrowCursor;
+}
+
+void TestGamePlay::pointer()
+{
+    QFETCH(Situation, situation);
+    QFETCH(Qt::CursorShape, shape);
+
+    Game game;
+    showStill(*game);
+    if (situation != Situation::NoGame)
+        game->Nouvelle1->trigger();
+
+    const TBoardPos one = cellsOf(game.state(), 1).first();
+    const TBoardPos otherOne = cellsOf(game.state(), 1).last();
+    const TBoardPos two = cellsOf(game.state(), 2).first();
+    const TBoardCell &cell = cellAt(game.state(), one);
+    QPoint at = centreOf(cell);
+    switch (situation) {
+    case Situation::NoGame:
+    case Situation::FaceDown:
+        break;
+    case Situation::Gap:
+        at = gapRightOf(cell);
+        break;
+    case Situation::CardEdge:
+        at = QPoint(cell.CardRect.Left + 3, cell.CardRect.Top + 50);
+        break;
+    case Situation::Turned:
+        turn(*game, one);
+        break;
+    case Situation::Found:
+        turn(*game, one);
+        turn(*game, otherOne);
+        tick(*game, int(PAUSE_TICKS));
+        break;
+    case Situation::Pause:
+        turn(*game, two);
+        turn(*game, otherOne);
+        break;
+    case Situation::Ended:
+        winGame(*game);
+        break;
+    }
+    moveTo(*game, at);
+    QCOMPARE(game->PaintBox1->cursor().shape(), shape);
+}
+
+void TestGamePlay::pointerFollowsTheGame_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<Qt::CursorShape>("before");
+    QTest::addColumn<Qt::CursorShape>("after");
+
+    QTest::newRow("card turned under the pointer") << Change::TurnIt << Qt::PointingHandCursor << Qt::ArrowCursor;
+    QTest::newRow("last pair ends the game") << Change::EndTheGame << Qt::PointingHandCursor << Qt::ArrowCursor;
+    QTest::newRow("pause ends under the pointer") << Change::EndThePause << Qt::ArrowCursor << Qt::PointingHandCursor;
+}
+
+// The pointer rests while the game changes under it.
+void TestGamePlay::pointerFollowsTheGame()
+{
+    QFETCH(Change, change);
+    QFETCH(Qt::CursorShape, before);
+    QFETCH(Qt::CursorShape, after);
+
+    Game game;
+    showStill(*game);
+    game->Nouvelle1->trigger();
+    QPoint at = centreOf(cellAt(game.state(), cellsOf(game.state(), 9).last()));
+    if (change == Change::EndTheGame) {
+        for (int value = 1; value <= 8; ++value) {
+            turn(*game, cellsOf(game.state(), value).first());
+            turn(*game, cellsOf(game.state(), value).last());
+            tick(*game, int(PAUSE_TICKS));
+        }
+        turn(*game, cellsOf(game.state(), 9).first());
+    }
+    if (change == Change::EndThePause) {
+        turn(*game, cellsOf(game.state(), 1).first());
+        turn(*game, cellsOf(game.state(), 2).first());
+        at = centreOf(cellAt(game.state(), cellsOf(game.state(), 1).first()));
+    }
+    moveTo(*game, at);
+    QCOMPARE(game->PaintBox1->cursor().shape(), before);
+
+    if (change == Change::EndThePause)
+        tick(*game, int(PAUSE_TICKS));
+    else
+        click(*game, at);
+    QCOMPARE(game->PaintBox1->cursor().shape(), after);
+}
+
+void TestGamePlay::setSwitchedDuringGame()
+{
+    Game game;
+    game->Nouvelle1->trigger();
+    tick(*game);
+    const TBoardPos one = cellsOf(game.state(), 1).first();
+    turn(*game, one);
+    const TGameState before = game.state();
+
+    game->Ensembles1->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
+
+    QVERIFY(sameState(game.state(), before));
+    const QImage image = painted(*game);
+    QCOMPARE(facesShown(image, game.state(), otherBase), 1);
+    QVERIFY(fixtures::sameColour(shownOn(image, cellAt(game.state(), one)), faceColour(otherBase, 1)));
+    QVERIFY(!whiteBounds(image, chancesArea).isNull());
+}
+
+void TestGamePlay::setsMenuOnlyBetweenGames()
+{
+    Game game;
+    showStill(*game);
+    QAction *ensembles = game->Ensembles1->menuAction();
+
+    openOptions(*game);
+    QVERIFY(ensembles->isEnabled());
+    game->Nouvelle1->trigger();
+    openOptions(*game);
+    QVERIFY(!ensembles->isEnabled());
+    loseGame(*game);
+    openOptions(*game);
+    QVERIFY(ensembles->isEnabled());
+}
+
+QTEST_MAIN(TestGamePlay)
+#include "tst_gameplay.moc"

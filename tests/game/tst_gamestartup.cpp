@@ -1,0 +1,348 @@
+#include "gamewindowtest.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+using namespace gamewindowtest;
+
+namespace {
+
+const QString startUpFailure = QStringLiteral("Imposible de charger le jeux.");
+
+// One file of a sets folder: a set with its name, or something that only
+// looks like one by its extension.
+struct FolderEntry {
+    enum Kind { Set, Junk, Stub, Folder };
+    QString file;
+    Kind kind = Set;
+    QString name;
+};
+using Folder = QList<FolderEntry>;
+
+struct MenuItem {
+    QString file;
+    QString text;
+    bool checked = false;
+};
+using Menu = QList<MenuItem>;
+
+enum class Breakage { Removed, NotASet, Undecodable };
+
+void writeFolder(const QDir &dir, const Folder &entries)
+{
+    int base = 0;
+    for (const FolderEntry &entry : entries) {
+        const QString path = dir.filePath(entry.file);
+        switch (entry.kind) {
+        case FolderEntry::Set:
+            fixtures::writeSet(dir, entry.file, entry.name, base);
+            base += 10;
+            break;
+        case FolderEntry::Junk:
+            writeJunk(path, 400);
+            break;
+        case FolderEntry::Stub:
+            writeJunk(path, 3);
+            break;
+        case FolderEntry::Folder:
+            QVERIFY(dir.mkdir(entry.file));
+            break;
+        }
+    }
+}
+
+// A good set whose first picture can no longer be decoded.
+void spoilPictures(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(8);
+    file.write(QByteArray(16, '\0'));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Folder)
+Q_DECLARE_METATYPE(Menu)
+Q_DECLARE_METATYPE(Breakage)
+
+class TestGameStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+    void failures_data();
+    void failures();
+    void setMenu_data();
+    void setMenu();
+    void window();
+    void choosingASet();
+    void choosingTheCheckedSetLoadsItAgain();
+    void choosingABrokenSet_data();
+    void choosingABrokenSet();
+};
+
+void TestGameStartUp::failures_data()
+{
+    QTest::addColumn<bool>("makeFolder");
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<bool>("spoilDefault");
+    QTest::addColumn<bool>("withDetails");
+
+    const Folder none;
+    QTest::newRow("no folder") << false << none << false << false;
+    QTest::newRow("empty folder") << true << none << false << false;
+    QTest::newRow("only A.ZDK") << true << Folder{{"A.ZDK", FolderEntry::Set, "Majuscules (defaut)"}}
+                                << false << false;
+    QTest::newRow("no Default.zdk")
+        << true << Folder{{"a.zdk", FolderEntry::Set, "A (defaut)"}, {"b.zdk", FolderEntry::Set, "B"}}
+        << false << false;
+    QTest::newRow("Default.zdk not a set")
+        << true << Folder{{"Default.zdk", FolderEntry::Junk, {}}, {"b.zdk", FolderEntry::Set, "B"}}
+        << false << false;
+    QTest::newRow("Default.zdk is a folder")
+        << true << Folder{{"Default.zdk", FolderEntry::Folder, {}}, {"b.zdk", FolderEntry::Set, "B"}}
+        << false << false;
+    QTest::newRow("Default.zdk too short to read")
+        << true << Folder{{"Default.zdk", FolderEntry::Stub, {}}} << false << true;
+    QTest::newRow("Default.zdk with a corrupt picture")
+        << true << Folder{{"Default.zdk", FolderEntry::Set, "Classique (defaut)"}} << true << true;
+}
+
+void TestGameStartUp::failures()
+{
+    QFETCH(bool, makeFolder);
+    QFETCH(Folder, folder);
+    QFETCH(bool, spoilDefault);
+    QFETCH(bool, withDetails);
+
+    QTemporaryDir root;
+    QDir dir(root.path());
+    if (makeFolder) {
+        QVERIFY(dir.mkdir("CardsSets"));
+        QVERIFY(dir.cd("CardsSets"));
+        writeFolder(dir, folder);
+    }
+    if (spoilDefault)
+        spoilPictures(dir.filePath("Default.zdk"));
+
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/CardsSets/");
+
+    QVERIFY(!window.started());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(dialogs.warnings.size(), 1);
+    QCOMPARE(dialogs.warnings[0].text, startUpFailure);
+    QCOMPARE(!dialogs.warnings[0].details.isEmpty(), withDetails);
+    if (withDetails)
+        QVERIFY2(dialogs.warnings[0].details.contains("Default.zdk"), qPrintable(dialogs.warnings[0].details));
+    QCOMPARE(dialogs.errors, QStringList());
+}
+
+void TestGameStartUp::setMenu_data()
+{
+    QTest::addColumn<Folder>("folder");
+    QTest::addColumn<Menu>("menu");
+
+    QTest::newRow("names, not file names")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Classique (defaut)"}, {"fruits.zdk", FolderEntry::Set, "Fruits"}}
+        << Menu{{"Default.zdk", "Classique (defaut)", true}, {"fruits.zdk", "Fruits", false}};
+    QTest::newRow("several defaults all start checked")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Cartes (defaut)"},
+                  {"b.zdk", FolderEntry::Set, "Autre (defaut)"},
+                  {"c.zdk", FolderEntry::Set, "Simple"}}
+        << Menu{{"Default.zdk", "Cartes (defaut)", true}, {"b.zdk", "Autre (defaut)", true}, {"c.zdk", "Simple", false}};
+    QTest::newRow("mark is case-sensitive, none checked")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Classique (Defaut)"}, {"b.zdk", FolderEntry::Set, "Fleurs"}}
+        << Menu{{"Default.zdk", "Classique (Defaut)", false}, {"b.zdk", "Fleurs", false}};
+    QTest::newRow("ampersand and Windows-1252 accents")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Rouge & Noir (defaut)"},
+                  {"ete.zdk", FolderEntry::Set, QString::fromUtf8("Été")},
+                  {"oeuvre.zdk", FolderEntry::Set, QString::fromUtf8("Œuvre € 2")}}
+        << Menu{{"Default.zdk", "Rouge && Noir (defaut)", true},
+                {"ete.zdk", QString::fromUtf8("Été"), false},
+                {"oeuvre.zdk", QString::fromUtf8("Œuvre € 2"), false}};
+    QTest::newRow("unreadable names show the file name")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Base (defaut)"},
+                  {"junk.zdk", FolderEntry::Junk, {}},
+                  {"stub.zdk", FolderEntry::Stub, {}},
+                  {"old.zdk", FolderEntry::Folder, {}}}
+        << Menu{{"Default.zdk", "Base (defaut)", true},
+                {"junk.zdk", "junk.zdk", false},
+                {"stub.zdk", "stub.zdk", false},
+                {"old.zdk", "old.zdk", false}};
+    QTest::newRow("other extensions are not sets")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Base (defaut)"},
+                  {"B.ZDK", FolderEntry::Set, "Majuscules"},
+                  {"c.zdk.bak", FolderEntry::Set, "Copie"}}
+        << Menu{{"Default.zdk", "Base (defaut)", true}};
+    QTest::newRow("empty name")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Base"}, {"vide.zdk", FolderEntry::Set, ""}}
+        << Menu{{"Default.zdk", "Base", false}, {"vide.zdk", "", false}};
+}
+
+// Items follow the scan's order, which the folder does not fix: each item
+// is checked against the file at its own index in setFiles().
+void TestGameStartUp::setMenu()
+{
+    QFETCH(Folder, folder);
+    QFETCH(Menu, menu);
+
+    QTemporaryDir root;
+    writeFolder(QDir(root.path()), folder);
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+    QCOMPARE(dialogs.warnings.size(), 0);
+    QCOMPARE(dialogs.errors, QStringList());
+
+    const QList<QAction *> items = window.Ensembles1->actions();
+    QCOMPARE(items.size(), menu.size());
+    QStringList expectedFiles;
+    for (const MenuItem &item : menu)
+        expectedFiles << item.file;
+    QStringList files = window.setFiles();
+    QCOMPARE(files.size(), menu.size());
+    files.sort();
+    expectedFiles.sort();
+    QCOMPARE(files, expectedFiles);
+
+    for (int i = 0; i < items.size(); ++i) {
+        const QString file = window.setFiles().at(i);
+        const auto expected = std::find_if(menu.cbegin(), menu.cend(),
+                                           [&](const MenuItem &m) { return m.file == file; });
+        QVERIFY(expected != menu.cend());
+        QCOMPARE(items[i]->data().toInt(), i);
+        QCOMPARE(items[i]->text(), expected->text);
+        QVERIFY(items[i]->isCheckable());
+        QCOMPARE(items[i]->isChecked(), expected->checked);
+        QVERIFY(items[i]->actionGroup() && items[i]->actionGroup()->isExclusive());
+        QVERIFY(items[i]->shortcut().isEmpty());
+    }
+}
+
+void TestGameStartUp::window()
+{
+    Game game;
+    QVERIFY(game->started());
+    QCOMPARE(game->windowTitle(), QString("Zelki"));
+    QCOMPARE(game->PaintBox1->size(), QSize(794, 525));
+    QCOMPARE(game->centralWidget(), game->PaintBox1);
+    QCOMPARE(game.state().Board[0][0].CardRect, (TRect{10, 12, 110, 172}));
+    QCOMPARE(game.state().Board[2][5].CardRect, (TRect{560, 352, 660, 512}));
+    QVERIFY(!game.state().GameRunning);
+
+    const QList<QAction *> bar = game->menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar[0]->text(), QString("Partie"));
+    QCOMPARE(bar[1]->text(), QString("Options"));
+    const QList<QAction *> partie = game->Partie1->actions();
+    QCOMPARE(partie.size(), 3);
+    QCOMPARE(partie[0]->text(), QString("Nouvelle"));
+    QVERIFY(partie[1]->isSeparator());
+    QCOMPARE(partie[2]->text(), QString("Quitter"));
+    const QList<QAction *> options = game->Options1->actions();
+    QCOMPARE(options.size(), 1);
+    QCOMPARE(options[0]->text(), QString("Ensembles"));
+    QCOMPARE(options[0]->menu(), game->Ensembles1);
+    for (QAction *action : partie + options)
+        QVERIFY(action->shortcut().isEmpty());
+
+    QVERIFY(!game->Timer1->isActive());
+    QCOMPARE(game->Timer1->interval(), 45);
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
+    QVERIFY(game->Timer1->isActive());
+
+    QVERIFY(!(game->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(game->minimumSize(), game->maximumSize());
+    QCOMPARE(game->PaintBox1->geometry(), QRect(QPoint(0, game->menuBar()->height()), QSize(794, 525)));
+    QCOMPARE(game->size(), QSize(794, game->menuBar()->height() + 525));
+    const QRect screen = game->screen()->availableGeometry();
+    QVERIFY(qAbs(game->geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(game->geometry().center().y() - screen.center().y()) <= 1);
+
+    game->Quitter1->trigger();
+    QVERIFY(!game->isVisible());
+    QVERIFY(!game->Timer1->isActive());
+}
+
+void TestGameStartUp::choosingASet()
+{
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    fixtures::writeSet(dir, "Default.zdk", "Cartes (defaut)", defaultBase);
+    fixtures::writeSet(dir, "b.zdk", "Autre (defaut)", 10);
+    fixtures::writeSet(dir, "c.zdk", "Simple", otherBase);
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+
+    const int simple = int(window.setFiles().indexOf("c.zdk"));
+    const QList<QAction *> items = window.Ensembles1->actions();
+    items[simple]->trigger();
+    for (QAction *item : items)
+        QCOMPARE(item->isChecked(), item == items[simple]);
+
+    const QImage image = painted(window);
+    const TBoardCell &cell = window.gameState().Board[1][2];
+    QVERIFY(fixtures::sameColour(shownOn(image, cell), faceColour(otherBase, cell.CardValue)));
+    QCOMPARE(dialogs.errors, QStringList());
+}
+
+void TestGameStartUp::choosingTheCheckedSetLoadsItAgain()
+{
+    Game game;
+    const int other = int(game->setFiles().indexOf("autre.zdk"));
+    QAction *item = game->Ensembles1->actions().at(other);
+    item->trigger();
+    QVERIFY(item->isChecked());
+
+    // The file changes on disk: choosing its checked item reads it anew.
+    constexpr int newBase = 40;
+    fixtures::writeSet(QDir(game.dir.path()), "autre.zdk", "Autre", newBase);
+    item->trigger();
+    QVERIFY(!item->isChecked());
+
+    const TBoardCell &cell = game.state().Board[0][0];
+    QVERIFY(fixtures::sameColour(shownOn(painted(*game), cell), faceColour(newBase, cell.CardValue)));
+}
+
+void TestGameStartUp::choosingABrokenSet_data()
+{
+    QTest::addColumn<Breakage>("breakage");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("file gone") << Breakage::Removed << false;
+    QTest::newRow("no longer a set") << Breakage::NotASet << false;
+    QTest::newRow("pictures cannot be decoded") << Breakage::Undecodable << true;
+}
+
+// The pictures in use stay whole whatever went wrong with the chosen file.
+void TestGameStartUp::choosingABrokenSet()
+{
+    QFETCH(Breakage, breakage);
+    QFETCH(bool, reported);
+
+    Game game;
+    const QString path = game.dir.filePath("autre.zdk");
+    switch (breakage) {
+    case Breakage::Removed: QVERIFY(QFile::remove(path)); break;
+    case Breakage::NotASet: writeJunk(path, 400); break;
+    case Breakage::Undecodable: spoilPictures(path); break;
+    }
+    game->Ensembles1->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
+
+    QCOMPARE(game.dialogs.errors.size(), reported ? 1 : 0);
+    QCOMPARE(game.dialogs.warnings.size(), 0);
+    const QImage image = painted(*game);
+    for (const auto &row : game.state().Board)
+        for (const TBoardCell &cell : row)
+            QVERIFY(fixtures::sameColour(shownOn(image, cell), faceColour(defaultBase, cell.CardValue)));
+}
+
+QTEST_MAIN(TestGameStartUp)
+#include "tst_gamestartup.moc"
