@@ -160,4 +160,33 @@ void starrySky(QPainter &painter, const QRectF &field)
     paintMotif(painter, Weather::moon, Ink(qRgb(0xF6, 0xE7, 0x8A)), field.center(), 28);
 }
 
+void meadow(QPainter &painter, const QRectF &field)
+{
+    fillGradient(painter, field, qRgb(0x3C, 0x8D, 0x5A), qRgb(0x1C, 0x52, 0x35));
+
+    // Little four-petalled flowers on a staggered grid, with a dot of pollen
+    // between them.
+    constexpr qreal step = 16;
+    const QPointF centre = field.center();
+    painter.setPen(Qt::NoPen);
+    for (int row = -6; row <= 6; ++row) {
+        for (int column = -4; column <= 4; ++column) {
+            const QPointF at = centre + QPointF((column + (row % 2 != 0 ? 0.5 : 0)) * step,
+                                                row * step * 0.8);
+            painter.setBrush(QColor(255, 255, 255, 120));
+            for (int petal = 0; petal < 4; ++petal) {
+                const qreal angle = M_PI / 4 + petal * M_PI / 2;
+                painter.drawEllipse(at + QPointF(2.6 * qCos(angle), 2.6 * qSin(angle)), 2.2, 2.2);
+            }
+            painter.setBrush(QColor(0xF7, 0xE3, 0x7A));
+            painter.drawEllipse(at, 1.3, 1.3);
+            painter.setBrush(QColor(255, 255, 255, 60));
+            painter.drawEllipse(at + QPointF(step / 2, step * 0.4), 0.9, 0.9);
+        }
+    }
+
+    medallion(painter, centre, 22, qRgb(0x1A, 0x4A, 0x30), qRgb(0xF7, 0xE3, 0x7A));
+    paintMotif(painter, Garden::flower, Ink(qRgb(0xF4, 0xB6, 0xD2)), centre, 30);
+}
+
 } // namespace Backs

@@ -9,4 +9,5 @@ namespace Backs {
 void lattice(QPainter &painter, const QRectF &field);
 void waves(QPainter &painter, const QRectF &field);
 void starrySky(QPainter &painter, const QRectF &field);
+void meadow(QPainter &painter, const QRectF &field);
 }

@@ -40,5 +40,15 @@ std::vector<CardSetDesign> shippedSets()
            {Weather::kite, BluishGreen},
            {Weather::thermometer, ReddishPurple},
            {Weather::moon, Black}}}},
+        {QStringLiteral("Jardin.zdk"), QStringLiteral("Jardin d'été"), Backs::meadow,
+         {{{Garden::flower, ReddishPurple},
+           {Garden::ladybird, Vermillion},
+           {Garden::leaf, BluishGreen},
+           {Garden::bee, Yellow},
+           {Garden::snail, Grey},
+           {Garden::butterfly, Orange},
+           {Garden::bird, SkyBlue},
+           {Garden::wateringCan, Blue},
+           {Garden::ant, Black}}}},
     };
 }

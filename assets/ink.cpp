@@ -56,6 +56,17 @@ void paintSilhouette(QPainter &painter, const QPainterPath &shape, const Ink &in
     painter.restore();
 }
 
+void paintEye(QPainter &painter, QPointF at, qreal radius)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(at, radius, radius);
+    painter.setBrush(QColor(0x1A, 0x1A, 0x1A));
+    painter.drawEllipse(at + QPointF(radius * 0.15, 0), radius * 0.55, radius * 0.55);
+    painter.restore();
+}
+
 void strokeLine(QPainter &painter, const QPainterPath &line, const QColor &colour, qreal width)
 {
     painter.save();
@@ -83,6 +94,16 @@ QPainterPath circlePath(QPointF centre, qreal radius)
     QPainterPath path;
     path.addEllipse(centre, radius, radius);
     return path;
+}
+
+QPainterPath ellipsePath(QPointF centre, qreal rx, qreal ry, qreal degrees)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(0, 0), rx, ry);
+    QTransform place;
+    place.translate(centre.x(), centre.y());
+    place.rotate(degrees);
+    return place.map(path);
 }
 
 QPainterPath polygonPath(std::initializer_list<QPointF> points)

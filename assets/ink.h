@@ -50,6 +50,9 @@ private:
 void paintSilhouette(QPainter &painter, const QPainterPath &shape, const Ink &ink,
                      qreal edgeWidth = 4.0);
 
+// A white eye with a dark pupil looking ahead.
+void paintEye(QPainter &painter, QPointF at, qreal radius);
+
 // Draws a line of detail (a gill, a rib) with round ends.
 void strokeLine(QPainter &painter, const QPainterPath &line, const QColor &colour, qreal width);
 
@@ -60,6 +63,8 @@ QPainterPath strokeOutline(const QPainterPath &line, qreal width,
                            Qt::PenJoinStyle join = Qt::RoundJoin);
 
 QPainterPath circlePath(QPointF centre, qreal radius);
+// An ellipse with radii rx and ry, turned by `degrees` about its centre.
+QPainterPath ellipsePath(QPointF centre, qreal rx, qreal ry, qreal degrees = 0);
 QPainterPath polygonPath(std::initializer_list<QPointF> points);
 // A star of `points` tips, the first one straight up.
 QPainterPath starPath(int points, qreal outer, qreal inner, QPointF centre = {});

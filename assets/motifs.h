@@ -41,3 +41,15 @@ void kite(QPainter &painter, const Ink &ink);
 void moon(QPainter &painter, const Ink &ink);
 void cloud(QPainter &painter, const Ink &ink);
 }
+
+namespace Garden {
+void flower(QPainter &painter, const Ink &ink);
+void ladybird(QPainter &painter, const Ink &ink);
+void leaf(QPainter &painter, const Ink &ink);
+void bee(QPainter &painter, const Ink &ink);
+void snail(QPainter &painter, const Ink &ink);
+void butterfly(QPainter &painter, const Ink &ink);
+void bird(QPainter &painter, const Ink &ink);
+void wateringCan(QPainter &painter, const Ink &ink);
+void ant(QPainter &painter, const Ink &ink);
+}

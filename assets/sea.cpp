@@ -3,31 +3,6 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace {
-
-void paintEye(QPainter &painter, QPointF at, qreal radius)
-{
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(at, radius, radius);
-    painter.setBrush(QColor(0x1A, 0x1A, 0x1A));
-    painter.drawEllipse(at + QPointF(radius * 0.15, 0), radius * 0.55, radius * 0.55);
-    painter.restore();
-}
-
-QPainterPath ellipsePath(QPointF centre, qreal rx, qreal ry, qreal degrees = 0)
-{
-    QPainterPath path;
-    path.addEllipse(QPointF(0, 0), rx, ry);
-    QTransform place;
-    place.translate(centre.x(), centre.y());
-    place.rotate(degrees);
-    return place.map(path);
-}
-
-} // namespace
-
 namespace Sea {
 
 void fish(QPainter &painter, const Ink &ink)
