@@ -1,8 +1,8 @@
 #include "backs.h"
 
+#include "cardpainter.h"
 #include "ink.h"
 #include "motifs.h"
-#include "cardpainter.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -22,6 +22,9 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    // It only paints into images, so it needs no display wherever it runs.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     try {
