@@ -85,6 +85,28 @@ QByteArray breakLastByteOf(QByteArray bytes, const QByteArray &chunkType)
     return bytes;
 }
 
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += QByteArray(type, 4) + data + QByteArray(4, '\0');
+    qToBigEndian(crc32(chunk.constData() + 4, 4 + data.size()), chunk.data() + chunk.size() - 4);
+    return chunk;
+}
+
+// A grey picture of zeros: a few kilobytes that decode to width x height
+// pixels.
+QByteArray blankPng(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8;  // bits per sample; colour type 0, grey
+    const QByteArray rows(qsizetype(width + 1) * height, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+        + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
+}
+
 QByteArray nameField(const QByteArray &cp1252Name)
 {
     QByteArray field(CARDS_SET_NAME_FIELD_SIZE, '\0');
@@ -207,6 +229,14 @@ QList<SeedFile> cardsSetSeeds()
     QList<QByteArray> jpeg = tiny;
     jpeg[5] = encodePicture(stripedPicture(4, 4, 5), "jpeg");
 
+    // Ten entries naming one small stream of 5000 x 6000 pixels: 30 KB of
+    // file that would make the reader hold over a gigabyte of pixels.
+    const QByteArray bomb = blankPng(5000, 6000);
+    QByteArray tenBombs = assembleSet(QList<QByteArray>(CardImageCount, QByteArray()), "Bombe");
+    tenBombs.insert(CARDS_SET_HEADER_SIZE, bomb);
+    for (int e = 0; e < CardImageCount; ++e)
+        tenBombs = withEntry(tenBombs, e, e, quint32(bomb.size()), CARDS_SET_HEADER_SIZE);
+
     QByteArray nameTooLong = valid;
     nameTooLong[trailer + CARDS_SET_HEADER_SIZE] = char(255);
 
@@ -238,6 +268,7 @@ QList<SeedFile> cardsSetSeeds()
         {"magic-168-bytes", magic() + magic() + QByteArray(CARDS_SET_TRAILER_SIZE - 8, '\0'), "EDecodeError"},
         {"png-60000x60000", assembleSet(huge, "Enorme"), "EDecodeError"},
         {"png-truncated", assembleSet(truncated, "Coupe"), "EDecodeError"},
+        {"png-5000x6000-ten-times", tenBombs, "EDecodeError"},
         {"png-bad-crc", assembleSet(badCrc, "Somme"), ""},
         {"jpeg-in-slot", assembleSet(jpeg, "Melange"), "EDecodeError"},
     };
