@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -38,9 +39,9 @@ QImage cardPicture(int slot)
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, 0, CARD_WIDTH, CARD_HEIGHT);
     gradient.setColorAt(0, QColor::fromHsv(slot * 36, 120, 250));
-    gradient.setColorAt(1, QColor::fromHsv(slot * 36 + 20, 220, 140));
+    gradient.setColorAt(1, QColor::fromHsv((slot * 36 + 20) % 360, 220, 140));
     painter.fillRect(image.rect(), gradient);
-    painter.setBrush(QColor::fromHsv(slot * 36 + 180, 200, 230));
+    painter.setBrush(QColor::fromHsv((slot * 36 + 180) % 360, 200, 230));
     for (int i = 0; i < slot + 1; ++i)
         painter.drawEllipse(QPointF(20 + (i % 3) * 30, 30 + (i / 3) * 40), 12, 12);
     painter.setFont(QFont(QStringLiteral("serif"), 20, QFont::Bold));
@@ -82,6 +83,9 @@ std::unique_ptr<zelki::TForm1> startWindow(int sets)
 {
     auto window = std::make_unique<zelki::TForm1>(dialogs, 1u, folderOf(sets).path());
     window->show();
+    // Until the window is exposed a repaint paints nothing.
+    while (!window->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
     window->PaintBox1->repaint();
     return window;
 }
@@ -106,6 +110,23 @@ void BM_StartUpToFirstFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->ArgName("sets")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The set menu is filled when "Options" first opens: that is where the
+// names of all the sets are read.
+void BM_FirstOptionsOpening(benchmark::State &state)
+{
+    folderOf(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = startWindow(int(state.range(0)));
+        state.ResumeTiming();
+        window->Options1Click();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOptionsOpening)->ArgName("sets")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Collects the start-up times so the ratio can be printed after the table.
 class RatioReporter final : public benchmark::ConsoleReporter {

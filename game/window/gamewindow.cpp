@@ -102,19 +102,13 @@ void TForm1::createComponents()
     m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
 }
 
+// Only "Default.zdk" is read before the first frame: the set menu waits for
+// the first opening of "Options", so that a folder of a thousand sets starts
+// as fast as a folder of one. A folder without any ".zdk" file has no
+// "Default.zdk" either, so that failure needs no scan of its own.
 void TForm1::FormCreate()
 {
     CreateCardImages(CardImages);
-
-    TPathScanner scanner;
-    scanner.RootPath = SetsPath;
-    scanner.Extension = QStringLiteral(".zdk");
-    scanner.FilterByExtension = true;
-    scanner.Scan(SetFiles);
-    if (SetFiles.isEmpty())
-        return failStartUp();
-
-    addSetItems();
 
     try {
         QString name;
@@ -133,6 +127,12 @@ void TForm1::FormCreate()
 
 void TForm1::addSetItems()
 {
+    TPathScanner scanner;
+    scanner.RootPath = SetsPath;
+    scanner.Extension = QStringLiteral(".zdk");
+    scanner.FilterByExtension = true;
+    scanner.Scan(SetFiles);
+
     for (qsizetype i = 0; i < SetFiles.size(); ++i) {
         const QString caption = setCaption(SetsPath, SetFiles[i]);
         auto *item = new QAction(menuText(caption), Ensembles1);
@@ -254,6 +254,11 @@ void TForm1::CardsSetsClick(QAction *item)
 // opens, so it comes back once a game is over.
 void TForm1::Options1Click()
 {
+    if (!m_setItemsAdded) {
+        // Once only, even if it fails: the folder is scanned once per run.
+        m_setItemsAdded = true;
+        addSetItems();
+    }
     Ensembles1->menuAction()->setEnabled(!GameState.GameRunning);
 }
 

@@ -32,7 +32,8 @@ public:
     // "CardsSets/" beside the executable.
     static QString defaultSetsPath();
 
-    // Runs the start-up at once. `setsPath` ends with "/". The dialogs must
+    // Runs the start-up at once; the set menu is filled when "Options" first
+    // opens. `setsPath` ends with "/". The dialogs must
     // outlive the window. On failure the user has been told, started() is
     // false and the window must not be shown.
     TForm1(Dialogs &dialogs, std::mt19937::result_type seed,
@@ -89,6 +90,7 @@ private:
     int m_chancesAscent = 0;
     QPoint m_pointerAt{-1, -1};
     bool m_started = false;
+    bool m_setItemsAdded = false;
     bool m_centred = false;
 };
 

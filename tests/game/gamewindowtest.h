@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace gamewindowtest {
@@ -52,6 +55,31 @@ inline void writeJunk(const QString &path, qsizetype size)
     file.write(QByteArray(size, 'x'));
 }
 
+// Shown so that the pointer moves as a person's would; the timer is stopped
+// and ticks are given by hand.
+inline void showStill(zelki::TForm1 &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.Timer1->stop();
+}
+
+// Qt sends no move when the pointer already rests at the point, as it may
+// from an earlier test: come from a corner of the background.
+inline void moveTo(zelki::TForm1 &window, QPoint at)
+{
+    QTest::mouseMove(window.PaintBox1, QPoint(785, 515));
+    QTest::mouseMove(window.PaintBox1, at);
+}
+
+// Opens "Options" as a person does, from the menu bar.
+inline void openOptions(zelki::TForm1 &window)
+{
+    QMenuBar *bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.Options1->menuAction()).center());
+    window.Options1->hide();
+}
+
 // A window over a fresh folder holding "Default.zdk" and "autre.zdk".
 struct Game {
     QTemporaryDir dir;
@@ -65,6 +93,13 @@ struct Game {
         fixtures::writeSet(QDir(dir.path()), QStringLiteral("autre.zdk"), QStringLiteral("Autre"),
                            otherBase);
         window = std::make_unique<zelki::TForm1>(dialogs, 1u, dir.path() + QLatin1Char('/'));
+    }
+
+    // The set menu is filled when "Options" first opens.
+    void openSetMenu()
+    {
+        showStill(*window);
+        openOptions(*window);
     }
 
     zelki::TForm1 &operator*() { return *window; }

@@ -1,8 +1,5 @@
 #include "gamewindowtest.h"
 
-#include <QMenu>
-#include <QMenuBar>
-#include <QTimer>
 
 using namespace gamewindowtest;
 
@@ -58,30 +55,6 @@ QPoint gapRightOf(const TBoardCell &cell)
 enum class Ending { Won, Lost };
 enum class Situation { NoGame, FaceDown, Gap, CardEdge, Turned, Found, Pause, Ended };
 enum class Change { TurnIt, EndTheGame, EndThePause };
-
-// Shown so that the pointer moves as a person's would; the timer is stopped
-// and ticks are given by hand.
-void showStill(zelki::TForm1 &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Timer1->stop();
-}
-
-// Qt sends no move when the pointer already rests at the point, as it may
-// from an earlier test: come from a corner of the background.
-void moveTo(zelki::TForm1 &window, QPoint at)
-{
-    QTest::mouseMove(window.PaintBox1, QPoint(785, 515));
-    QTest::mouseMove(window.PaintBox1, at);
-}
-
-void openOptions(zelki::TForm1 &window)
-{
-    QMenuBar *bar = window.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.Options1->menuAction()).center());
-    window.Options1->hide();
-}
 
 } // namespace
 
@@ -327,6 +300,7 @@ void TestGamePlay::pointerFollowsTheGame()
 void TestGamePlay::setSwitchedDuringGame()
 {
     Game game;
+    game.openSetMenu();
     game->Nouvelle1->trigger();
     tick(*game);
     const TBoardPos one = cellsOf(game.state(), 1).first();

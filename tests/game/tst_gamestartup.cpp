@@ -1,8 +1,6 @@
 #include "gamewindowtest.h"
 
 #include <QActionGroup>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 
@@ -185,7 +183,8 @@ void TestGameStartUp::setMenu_data()
 }
 
 // Items follow the scan's order, which the folder does not fix: each item
-// is checked against the file at its own index in setFiles().
+// is checked against the file at its own index in setFiles(). The menu is
+// opened twice: the folder is read once.
 void TestGameStartUp::setMenu()
 {
     QFETCH(Folder, folder);
@@ -196,6 +195,9 @@ void TestGameStartUp::setMenu()
     RecordingDialogs dialogs;
     zelki::TForm1 window(dialogs, 1u, root.path() + "/");
     QVERIFY(window.started());
+    showStill(window);
+    openOptions(window);
+    openOptions(window);
     QCOMPARE(dialogs.warnings.size(), 0);
     QCOMPARE(dialogs.errors, QStringList());
 
@@ -280,6 +282,8 @@ void TestGameStartUp::choosingASet()
     RecordingDialogs dialogs;
     zelki::TForm1 window(dialogs, 1u, root.path() + "/");
     QVERIFY(window.started());
+    showStill(window);
+    openOptions(window);
 
     const int simple = int(window.setFiles().indexOf("c.zdk"));
     const QList<QAction *> items = window.Ensembles1->actions();
@@ -296,6 +300,7 @@ void TestGameStartUp::choosingASet()
 void TestGameStartUp::choosingTheCheckedSetLoadsItAgain()
 {
     Game game;
+    game.openSetMenu();
     const int other = int(game->setFiles().indexOf("autre.zdk"));
     QAction *item = game->Ensembles1->actions().at(other);
     item->trigger();
@@ -328,6 +333,7 @@ void TestGameStartUp::choosingABrokenSet()
     QFETCH(bool, reported);
 
     Game game;
+    game.openSetMenu();
     const QString path = game.dir.filePath("autre.zdk");
     switch (breakage) {
     case Breakage::Removed: QVERIFY(QFile::remove(path)); break;
