@@ -37,10 +37,10 @@ int encodeChar(char16_t c)
 
 QString fromCp1252(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char byte : bytes)
-        text.append(QChar(decodeByte(static_cast<unsigned char>(byte))));
+        *out++ = QChar(decodeByte(static_cast<unsigned char>(byte)));
     return text;
 }
 

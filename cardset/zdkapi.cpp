@@ -28,13 +28,29 @@ constexpr quint64 MaxFileField = std::numeric_limits<quint32>::max();
     throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2").arg(origin, why));
 }
 
+void seekTo(QIODevice &device, qint64 pos, const QString &origin, const QString &what)
+{
+    // A file opened unbuffered turns every seek into a system call; the
+    // name reader runs over every set in the folder, so skip the idle ones.
+    if (device.pos() != pos && !device.seek(pos))
+        failRead(origin, QStringLiteral("%1 est hors du fichier.").arg(what));
+}
+
+// Small fixed-size reads land in the caller's buffer, with no allocation.
+void readInto(QIODevice &device, qint64 pos, char *out, qint64 length, const QString &origin,
+              const QString &what)
+{
+    seekTo(device, pos, origin, what);
+    if (device.read(out, length) != length)
+        failRead(origin, QStringLiteral("%1 dépasse la fin du fichier.").arg(what));
+}
+
 // Callers check that the range lies inside the device before asking, so a
 // forged length never turns into a huge allocation here.
 QByteArray readAt(QIODevice &device, qint64 pos, qint64 length, const QString &origin,
                   const QString &what)
 {
-    if (!device.seek(pos))
-        failRead(origin, QStringLiteral("%1 est hors du fichier.").arg(what));
+    seekTo(device, pos, origin, what);
     QByteArray bytes = device.read(length);
     if (bytes.size() != length)
         failRead(origin, QStringLiteral("%1 dépasse la fin du fichier.").arg(what));
@@ -50,7 +66,7 @@ QString decodeName(const char *field)
 {
     // A length byte above 31 comes from elsewhere; the field holds no more.
     const int length = qMin<int>(static_cast<unsigned char>(field[0]), CARDS_SET_NAME_MAX);
-    return fromCp1252(QByteArray(field + 1, length));
+    return fromCp1252(QByteArray::fromRawData(field + 1, length));
 }
 
 QByteArray encodeNameField(const QString &name)
@@ -62,31 +78,30 @@ QByteArray encodeNameField(const QString &name)
     return field;
 }
 
-// Reads the header and the first `trailerLength` bytes of the trailer.
-// False when the device holds no card set: the header magic differs, there is
-// no room for a trailer behind the header, or the trailer magic differs.
-// A device too short for even the header is a read error.
-bool readTrailer(QIODevice &device, qint64 trailerLength, QByteArray &trailer,
-                 const QString &origin)
+using Trailer = std::array<char, CARDS_SET_TRAILER_SIZE>;
+
+// Reads the header and the first `length` bytes of the trailer. False when
+// the device holds no card set: the header magic differs, there is no room
+// for a trailer behind the header, or the trailer magic differs. A device
+// too short for even the header is a read error.
+bool readTrailer(QIODevice &device, qint64 length, Trailer &trailer, const QString &origin)
 {
     Q_ASSERT(device.isOpen() && !device.isSequential());
+    Q_ASSERT(length <= qint64(trailer.size()));
     const qint64 size = device.size();
     if (size < CARDS_SET_HEADER_SIZE) {
         failRead(origin,
                  QStringLiteral("le fichier (%1 octets) est trop court pour un en-tête.").arg(size));
     }
-    const QByteArray header = readAt(device, 0, CARDS_SET_HEADER_SIZE, origin,
-                                     QStringLiteral("l'en-tête"));
-    if (!isMagic(header.constData()) || size < CARDS_SET_MIN_SIZE)
+    char header[CARDS_SET_HEADER_SIZE];
+    readInto(device, 0, header, CARDS_SET_HEADER_SIZE, origin, QStringLiteral("l'en-tête"));
+    if (!isMagic(header) || size < CARDS_SET_MIN_SIZE)
         return false;
     // The trailer is found from the end alone: nothing else in the file
     // says where it is.
-    QByteArray bytes = readAt(device, size - CARDS_SET_TRAILER_SIZE, trailerLength, origin,
-                              QStringLiteral("la fin du fichier"));
-    if (!isMagic(bytes.constData()))
-        return false;
-    trailer = std::move(bytes);
-    return true;
+    readInto(device, size - CARDS_SET_TRAILER_SIZE, trailer.data(), length, origin,
+             QStringLiteral("la fin du fichier"));
+    return isMagic(trailer.data());
 }
 
 // Opens a file for the readers. False when there is nothing to read: no such
@@ -200,19 +215,19 @@ void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &
 
 bool readCardsSetName(QIODevice &device, QString &name, const QString &origin)
 {
-    QByteArray trailer;
+    Trailer trailer;
     if (!readTrailer(device, EntriesPos, trailer, origin))
         return false;
-    name = decodeName(trailer.constData() + NameFieldPos);
+    name = decodeName(trailer.data() + NameFieldPos);
     return true;
 }
 
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin)
 {
-    QByteArray trailer;
+    Trailer trailer;
     if (!readTrailer(device, CARDS_SET_TRAILER_SIZE, trailer, origin))
         return false;
-    name = decodeName(trailer.constData() + NameFieldPos);
+    name = decodeName(trailer.data() + NameFieldPos);
 
     // Every picture is decoded before any slot changes, so a set that fails
     // half way leaves the caller's pictures as they were.
@@ -221,7 +236,7 @@ bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const Q
     decoded.reserve(CardImageCount);
     for (int e = 0; e < CardImageCount; ++e) {
         const TCardsSetEntry entry =
-            decodeCardsSetEntry(trailer.constData() + EntriesPos + e * CARDS_SET_ENTRY_SIZE);
+            decodeCardsSetEntry(trailer.data() + EntriesPos + e * CARDS_SET_ENTRY_SIZE);
         // Checked before reading, so that a forged Size never reserves memory.
         if (quint64(entry.Offset) + entry.Size > fileSize) {
             failRead(origin, QStringLiteral("l'image de l'entrée %1 dépasse la fin du fichier "

@@ -1,0 +1,290 @@
+// Compares the card-set library with the plainest way of doing the same I/O
+// on the same data, and prints the ratios the library is held to.
+
+#include "zdkapi.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int SetFileCount = 1000;
+
+// Card-like pictures: a gradient with a few shapes, so that they compress the
+// way drawn cards do rather than as flat colour or as noise.
+QImage drawnCard(int seed)
+{
+    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    gradient.setColorAt(0, QColor::fromHsv(seed * 36 % 360, 120, 240));
+    gradient.setColorAt(1, QColor::fromHsv((seed * 36 + 90) % 360, 200, 120));
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3));
+    for (int i = 0; i <= seed % 4; ++i) {
+        painter.setBrush(QColor::fromHsv((seed * 50 + i * 70) % 360, 230, 230));
+        painter.drawEllipse(QPointF(50, 30 + i * 33), 28 - i * 3, 14);
+    }
+    painter.drawRoundedRect(image.rect().adjusted(4, 4, -5, -5), 8, 8);
+    return image;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString setPath;
+    QString savePath;
+    QString plainPath;
+    QByteArray setBytes;
+    QList<QByteArray> pngStreams;
+    QStringList manyPaths;
+    TCardImages loaded;
+
+    Fixture()
+    {
+        TCardImages images;
+        for (int s = 0; s < CardImageCount; ++s)
+            images[s].assignPixels(drawnCard(s));
+        setPath = dir.filePath(QStringLiteral("set.zdk"));
+        savePath = dir.filePath(QStringLiteral("saved.zdk"));
+        plainPath = dir.filePath(QStringLiteral("plain.zdk"));
+        SaveCardsSet(setPath, images, QStringLiteral("Banc d'essai"));
+        QFile file(setPath);
+        file.open(QIODevice::ReadOnly);
+        setBytes = file.readAll();
+        for (const TPNGObject &picture : images)
+            pngStreams << picture.encoded();
+
+        QDir(dir.path()).mkdir(QStringLiteral("many"));
+        for (int i = 0; i < SetFileCount; ++i) {
+            const QString path = dir.filePath(QStringLiteral("many/set%1.zdk").arg(i));
+            QFile copy(path);
+            copy.open(QIODevice::WriteOnly);
+            copy.write(setBytes);
+            manyPaths << path;
+        }
+        QString name;
+        LoadCardsSet(setPath, loaded, name);
+    }
+};
+
+// Page faults per iteration: memory the allocator gave back to the system
+// and must fault in again shows here, not in the instruction count.
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State &state) : m_state(state), m_start(minorFaults()) {}
+    ~FaultCounter()
+    {
+        m_state.counters["faults"] = benchmark::Counter(double(minorFaults() - m_start),
+                                                        benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    static long minorFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    }
+    benchmark::State &m_state;
+    long m_start;
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void LoadSet(benchmark::State &state)
+{
+    TCardImages images;
+    QString name;
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+        if (!LoadCardsSet(fixture().setPath, images, name))
+            state.SkipWithError("load failed");
+    }
+}
+
+void DecodeStreams(benchmark::State &state)
+{
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+        for (const QByteArray &png : fixture().pngStreams) {
+            QImage image;
+            image.loadFromData(png, "png");
+            benchmark::DoNotOptimize(image);
+        }
+    }
+}
+
+// The same decoding done as a loader that may not touch the caller's
+// pictures until all ten succeeded must do it: a fresh set is decoded while
+// the old one is still held, then swapped in. It prices that rule apart from
+// the file reading.
+void DecodeStreamsAllOrNothing(benchmark::State &state)
+{
+    std::array<QImage, CardImageCount> held;
+    const FaultCounter faults(state);
+    for (auto _ : state) {
+        std::array<QImage, CardImageCount> fresh;
+        for (int s = 0; s < CardImageCount; ++s)
+            fresh[s].loadFromData(fixture().pngStreams[s], "png");
+        held.swap(fresh);
+    }
+}
+
+void ReadNames(benchmark::State &state)
+{
+    QString name;
+    for (auto _ : state) {
+        for (const QString &path : fixture().manyPaths) {
+            if (!ReadCardsSetName(path, name))
+                state.SkipWithError("read failed");
+        }
+    }
+}
+
+void ReadTrailers(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : fixture().manyPaths) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            file.seek(file.size() - CARDS_SET_TRAILER_SIZE);
+            QByteArray trailer = file.read(CARDS_SET_TRAILER_SIZE);
+            benchmark::DoNotOptimize(trailer);
+        }
+    }
+}
+
+void SaveSet(benchmark::State &state)
+{
+    for (auto _ : state)
+        SaveCardsSet(fixture().savePath, fixture().loaded, QStringLiteral("Banc d'essai"));
+}
+
+void WriteBytes(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile file(fixture().plainPath);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(fixture().setBytes);
+    }
+}
+
+// A plain write that also waits for the data to reach the disk, as the
+// atomic save must before it renames; it tells the price of that wait apart.
+void WriteBytesSynced(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile file(fixture().plainPath);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(fixture().setBytes);
+        file.flush();
+        ::fdatasync(file.handle());
+    }
+}
+
+// Each pair runs back to back and is repeated; the ratios use the fastest
+// repetition of each, the one least disturbed by whatever else the machine
+// is doing.
+constexpr int Repetitions = 7;
+
+double fastest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+#define CARDSET_BENCHMARK(function)                                                       \
+    BENCHMARK(function)                                                                   \
+        ->UseRealTime()                                                                   \
+        ->Unit(benchmark::kMicrosecond)                                                   \
+        ->Repetitions(Repetitions)                                                        \
+        ->ComputeStatistics("min", fastest)
+
+CARDSET_BENCHMARK(LoadSet);
+CARDSET_BENCHMARK(DecodeStreams);
+CARDSET_BENCHMARK(DecodeStreamsAllOrNothing);
+CARDSET_BENCHMARK(ReadNames);
+CARDSET_BENCHMARK(ReadTrailers);
+CARDSET_BENCHMARK(SaveSet);
+CARDSET_BENCHMARK(WriteBytes);
+CARDSET_BENCHMARK(WriteBytesSynced);
+
+// Keeps each benchmark's fastest time per iteration so the ratios can be
+// printed once every run is done; shows only the summaries.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        std::vector<Run> summaries;
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double perIteration = run.real_accumulated_time / double(run.iterations);
+                const auto known = seconds.find(run.run_name.function_name);
+                if (known == seconds.end() || perIteration < known->second)
+                    seconds[run.run_name.function_name] = perIteration;
+            } else if (run.aggregate_name == "median" || run.aggregate_name == "min") {
+                summaries.push_back(run);
+            }
+        }
+        if (!summaries.empty())
+            ConsoleReporter::ReportRuns(summaries);
+    }
+
+    void printRatio(const char *what, const std::string &ours, const std::string &plain,
+                    double target) const
+    {
+        const auto a = seconds.find(ours);
+        const auto b = seconds.find(plain);
+        if (a == seconds.end() || b == seconds.end())
+            return;
+        const double ratio = a->second / b->second;
+        std::printf("%-58s %6.3f  (target <= %.2f) %s\n", what, ratio, target,
+                    ratio <= target ? "ok" : "MISSED");
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    std::printf("set file: %lld bytes\n", static_cast<long long>(fixture().setBytes.size()));
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios, same data, one run:\n");
+    reporter.printRatio("LoadCardsSet / decoding the ten PNG streams", "LoadSet", "DecodeStreams", 1.15);
+    reporter.printRatio("ReadCardsSetName x1000 / reading 1000 trailers", "ReadNames", "ReadTrailers", 1.3);
+    reporter.printRatio("SaveCardsSet / one plain write of the same bytes", "SaveSet", "WriteBytes", 2.0);
+    std::printf("\nWhere the time goes:\n");
+    reporter.printRatio("LoadCardsSet / decoding all ten before handing them over", "LoadSet",
+                        "DecodeStreamsAllOrNothing", 1.15);
+    reporter.printRatio("SaveCardsSet / one plain write waiting for the disk", "SaveSet",
+                        "WriteBytesSynced", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}
