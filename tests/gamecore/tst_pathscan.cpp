@@ -7,11 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace {
 
@@ -125,6 +126,7 @@ private slots:
     void rootsWithNothing_data();
     void rootsWithNothing();
     void unreadableFolders();
+    void linksAreFollowed_data();
     void linksAreFollowed();
     void sizesBeyondFourGigabytes();
     void eventsEveryTenthEntry_data();
@@ -313,35 +315,55 @@ void TestPathScan::unreadableFolders()
     chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0700);
 }
 
+void TestPathScan::linksAreFollowed_data()
+{
+    QTest::addColumn<QStringList>("links"); // "name>target"
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("dirCount");
+    QTest::addColumn<qint64>("totalSize");
+
+    const qint64 x = sizeOfFiles({"a/x.zdk"});
+    QTest::newRow("link to its own folder") << QStringList{"a/self>."} << QStringList{"a/x.zdk"} << 2 << x;
+    QTest::newRow("link to the parent") << QStringList{"a/b/parent>.."} << QStringList{"a/x.zdk"} << 2 << x;
+    QTest::newRow("link to the root") << QStringList{"a/b/up>../.."} << QStringList{"a/x.zdk"} << 2 << x;
+    QTest::newRow("link to a folder beside")
+        << QStringList{"alias>a"} << QStringList{"a/x.zdk", "alias/x.zdk"} << 4 << 2 * x;
+    QTest::newRow("links to files") << QStringList{"linked.zdk>a/x.zdk", "dead.zdk>nowhere"}
+                                    << QStringList{"a/x.zdk", "dead.zdk", "linked.zdk"} << 2 << 2 * x;
+}
+
 void TestPathScan::linksAreFollowed()
 {
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, listed);
+    QFETCH(int, dirCount);
+    QFETCH(qint64, totalSize);
+
     QTemporaryDir dir;
-    QStringList tree{"a/x.zdk", "a/b/"};
-    for (int i = 0; i < 10; ++i)
-        tree << QStringLiteral("a/filler%1").arg(i);
-    makeTree(dir.path(), tree);
-    const auto link = [&](const char *target, const QString &name) {
-        QCOMPARE(symlink(target, QFile::encodeName(dir.filePath(name)).constData()), 0);
-    };
-    link("../..", "a/b/up");
-    link(".", "a/self");
-    link("a", "alias");
-    link("a/x.zdk", "linked.zdk");
-    link("nowhere", "dead.zdk");
+    makeTree(dir.path(), {"a/x.zdk", "a/b/"});
+    for (const QString &link : links) {
+        const QStringList nameAndTarget = link.split('>');
+        QCOMPARE(symlink(QFile::encodeName(nameAndTarget[1]).constData(),
+                         QFile::encodeName(dir.filePath(nameAndTarget[0])).constData()),
+                 0);
+    }
 
     TPathScanner scanner = scannerFor(dir.path(), true, true);
-    // The walk must end: a scan that followed the loops would read "a"
-    // again and again, and each reading lets events through.
-    int readingsOfA = 0;
-    scanner.ProcessEvents = [&] {
-        if (++readingsOfA > 100)
-            throw std::runtime_error("the scan follows a link loop");
-    };
     QStringList list;
-    QVERIFY_THROWS_NO_EXCEPTION(scanner.Scan(list));
-    QCOMPARE(sorted(list), (QStringList{"a/x.zdk", "alias/x.zdk", "dead.zdk", "linked.zdk"}));
-    QCOMPARE(scanner.DirCount, 4);
-    QCOMPARE(scanner.TotalSize, 3 * sizeOfFiles({"a/x.zdk"}));
+    {
+        // Every folder being read holds a descriptor: with few of them, a
+        // scan that followed a loop runs out soon instead of running on.
+        rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit few = saved;
+        few.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 64);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &few), 0);
+        scanner.Scan(list);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    }
+    QCOMPARE(sorted(list), listed);
+    QCOMPARE(scanner.DirCount, dirCount);
+    QCOMPARE(scanner.TotalSize, totalSize);
 }
 
 void TestPathScan::sizesBeyondFourGigabytes()

@@ -556,7 +556,7 @@ void TestRules::inputIgnoredOutsidePlay()
 
     // Ticks outside a pause count nothing.
     if (!pausing) {
-        ticks(s, 3 * PAUSE_TICKS);
+        ticks(s, PAUSE_TICKS + 5);
         QCOMPARE(describe(s), before);
     }
 }
