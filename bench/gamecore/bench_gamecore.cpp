@@ -110,14 +110,20 @@ void BM_DealCards(benchmark::State &state)
 }
 BENCHMARK(BM_DealCards);
 
-// Prints as usual and keeps each benchmark's time for the ratio at the end.
+// Prints as usual and keeps each benchmark's times, averaged over its
+// repetitions, for the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            Times &times = m_times[run.run_name.function_name];
+            times.real += run.GetAdjustedRealTime();
+            times.cpu += run.GetAdjustedCPUTime();
+            ++times.runs;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -125,21 +131,36 @@ public:
     {
         const auto scan = m_times.find("BM_Scan");
         const auto bare = m_times.find("BM_BareReaddir");
-        if (scan != m_times.end() && bare != m_times.end() && bare->second > 0)
-            std::printf("Scan / bare readdir over %d entries: %.3f (target <= 1.3)\n", entryCount,
-                        scan->second / bare->second);
+        if (scan == m_times.end() || bare == m_times.end())
+            return;
+        const Times &s = scan->second;
+        const Times &b = bare->second;
+        std::printf("Scan / bare readdir over %d entries: %.3f real, %.3f CPU (target <= 1.3)\n", entryCount,
+                    (s.real / s.runs) / (b.real / b.runs), (s.cpu / s.runs) / (b.cpu / b.runs));
     }
 
 private:
-    std::map<std::string, double> m_times;
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+        int runs = 0;
+    };
+    std::map<std::string, Times> m_times;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The machine is shared, so by default the two scans take turns over
+    // several repetitions; flags given on the command line come later and win.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::vector<char *> args{argv[0], interleave.data(), repetitions.data()};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

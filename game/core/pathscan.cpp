@@ -131,7 +131,7 @@ private:
             return;
         ++m_scanner.FileCount;
         m_scanner.TotalSize += sizeOf(folder, name);
-        found.append(QFile::decodeName(prefix + name));
+        found.append(prefix.isEmpty() ? QFile::decodeName(name) : QFile::decodeName(prefix + name));
     }
 
     bool isOnDescent(FolderId id) const
