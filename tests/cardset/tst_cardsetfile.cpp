@@ -9,7 +9,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -476,8 +478,8 @@ void TestCardsSetFile::loadCraftedFile()
         writeFile(path, bytes);
     else if (place == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
-    else if (place == QLatin1String("socket"))
-        QVERIFY(makeSocketFile(path));
+    else if (place == QLatin1String("socket") && !makeSocketFile(path))
+        QSKIP("no Unix socket can be made here (temporary path too long?)");
 
     TCardImages images = fixtures::distinctCardImages(SeedsBefore);
     QString loadedName = NameBefore;
@@ -501,8 +503,8 @@ void TestCardsSetFile::readNameOfCraftedFile()
         writeFile(path, bytes);
     else if (place == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
-    else if (place == QLatin1String("socket"))
-        QVERIFY(makeSocketFile(path));
+    else if (place == QLatin1String("socket") && !makeSocketFile(path))
+        QSKIP("no Unix socket can be made here (temporary path too long?)");
 
     // The name reader stops at the name: whatever lies in the entries and
     // pictures does not concern it.
