@@ -42,6 +42,8 @@ inline constexpr int CARDS_SET_NAME_MAX = 31;
 // Readers find the trailer from the end alone and trust each entry's Offset
 // and Size only after checking them against N, so the pictures may lie
 // anywhere and in any order; the writer puts entry e at slot e, in order.
+// A file too short for both header and trailer (CARDS_SET_MIN_SIZE) holds
+// no set, whatever its first bytes.
 inline constexpr std::array<char, 8> CARDS_SET_MAGIC = {'Z', 'D', 'K', 0, 0, 0, 0, 0};
 // The magic read as one 64-bit little-endian value, the way readers compare it.
 inline constexpr quint64 CardsSetMagic = 0x00000000004B445AULL;
