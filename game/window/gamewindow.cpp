@@ -75,12 +75,12 @@ void TForm1::createComponents()
     Nouvelle1 = Partie1->addAction(QStringLiteral("Nouvelle"));
     N1 = Partie1->addSeparator();
     Quitter1 = Partie1->addAction(QStringLiteral("Quitter"));
-    connect(Nouvelle1, &QAction::triggered, this, [this] { Nouvelle1Click(); });
-    connect(Quitter1, &QAction::triggered, this, [this] { Quitter1Click(); });
+    connect(Nouvelle1, &QAction::triggered, this, [this] { handle([this] { Nouvelle1Click(); }); });
+    connect(Quitter1, &QAction::triggered, this, [this] { handle([this] { Quitter1Click(); }); });
 
     Options1 = menuBar()->addMenu(QStringLiteral("Options"));
     Ensembles1 = Options1->addMenu(QStringLiteral("Ensembles"));
-    connect(Options1, &QMenu::aboutToShow, this, [this] { Options1Click(); });
+    connect(Options1, &QMenu::aboutToShow, this, [this] { handle([this] { Options1Click(); }); });
     m_setGroup = new QActionGroup(this);
     // Radio marks, yet the checked item can be chosen again to clear its mark.
     m_setGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -115,7 +115,8 @@ void TForm1::FormCreate()
         if (!LoadCardsSet(SetsPath + defaultSetFile, CardImages, name))
             return failStartUp();
     } catch (const std::exception &e) {
-        // A half-loaded default set is no game to show.
+        // No pictures to play with, whatever the cause: the same failure,
+        // with the reason beneath it.
         return failStartUp(QString::fromUtf8(e.what()));
     }
 
@@ -143,7 +144,7 @@ void TForm1::addSetItems()
         item->setChecked(isDefaultSetName(caption));
         m_setGroup->addAction(item);
         Ensembles1->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { handle([=, this] { CardsSetsClick(item); }); });
+        connect(item, &QAction::triggered, this, [this, item] { handle([this, item] { CardsSetsClick(item); }); });
     }
 }
 

@@ -3,7 +3,6 @@
 #include "rules.h"
 #include "zdkapi.h"
 
-#include <QColor>
 #include <QFont>
 #include <QMainWindow>
 #include <QPoint>

@@ -1,19 +1,11 @@
 #include "gamewindowtest.h"
 
-
 using namespace gamewindowtest;
 
 namespace {
 
-bool showsEveryFace(const QImage &image, const TGameState &state, int base)
-{
-    for (const auto &row : state.Board)
-        for (const TBoardCell &cell : row)
-            if (!fixtures::sameColour(shownOn(image, cell), faceColour(base, cell.CardValue)))
-                return false;
-    return true;
-}
-
+// How many cells show their face in the set of `base`; -1 when a cell shows
+// neither its face nor that set's back.
 int facesShown(const QImage &image, const TGameState &state, int base)
 {
     int faces = 0;
@@ -86,7 +78,7 @@ void TestGamePlay::startShowsEveryFace()
     Game game;
     const QImage image = painted(*game);
     QCOMPARE(image.size(), QSize(794, 525));
-    QVERIFY(showsEveryFace(image, game.state(), defaultBase));
+    QCOMPARE(facesShown(image, game.state(), defaultBase), 18);
     QVERIFY(fixtures::sameColour(image.pixel(5, 5), QColor(116, 84, 156)));
     QVERIFY(fixtures::sameColour(image.pixel(790, 520), QColor(116, 84, 156)));
     QVERIFY(whiteBounds(image, chancesArea).isNull());
@@ -186,7 +178,7 @@ void TestGamePlay::endedGameShowsEveryFace()
     QCOMPARE(game.state().GameLost, ending == Ending::Lost);
 
     const QImage image = painted(*game);
-    QVERIFY(showsEveryFace(image, game.state(), defaultBase));
+    QCOMPARE(facesShown(image, game.state(), defaultBase), 18);
     QVERIFY(whiteBounds(image, chancesArea).isNull());
     QCOMPARE(game.dialogs.informations, QStringList());
     QCOMPARE(game.dialogs.warnings.size(), 0);
