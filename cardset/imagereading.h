@@ -10,8 +10,11 @@
 
 // Pictures larger than this on a side are refused before any pixel memory is
 // reserved: a forged header must not make a 200-byte file cost gigabytes.
-// Card pictures are 100 x 160.
-inline constexpr int MaxPictureSide = 10000;
+// Card pictures are 100 x 160. A blank picture compresses a thousandfold, and
+// a set's ten entries may all name one stream, so the bound is what ten
+// decoded pictures may cost: 16 MB each here, where 10000 a side let a 30 KB
+// set hold over a gigabyte of pixels.
+inline constexpr int MaxPictureSide = 2048;
 
 // The size the format's header announces, read without decoding pixels.
 // Throws EDecodeError when the header is unreadable.

@@ -187,8 +187,9 @@ void TestSaves::staleTemporaries_data()
     QTest::newRow("partial set") << "Jeu.zdk.QxWvTz" << partialSet << true;
     QTest::newRow("empty, killed before writing") << "Jeu.zdk.AbCdEf" << QByteArray() << true;
     QTest::newRow("all capitals") << "Jeu.zdk.QWERTY" << partialSet << true;
-    QTest::newRow("user's lower-case backup") << "Jeu.zdk.backup" << partialSet << false;
-    QTest::newRow("not a card set") << "Jeu.zdk.PqRsTu" << QByteArray("notes de l'utilisateur") << false;
+    QTest::newRow("lower-case letters") << "Jeu.zdk.qxwvtz" << partialSet << true;
+    QTest::newRow("first bytes of the magic") << "Jeu.zdk.QxWvTz" << QByteArray("ZDK") << true;
+    QTest::newRow("user's notes") << "Jeu.zdk.backup" << QByteArray("notes de l'utilisateur") << false;
     QTest::newRow("digits") << "Jeu.zdk.Ab12Cd" << partialSet << false;
     QTest::newRow("seven letters") << "Jeu.zdk.QxWvTzA" << partialSet << false;
     QTest::newRow("five letters") << "Jeu.zdk.QxWvT" << partialSet << false;
