@@ -32,9 +32,9 @@ public:
     static QString defaultSetsPath();
 
     // Runs the start-up at once; the set menu is filled when "Options" first
-    // opens. `setsPath` ends with "/". The dialogs must
-    // outlive the window. On failure the user has been told, started() is
-    // false and the window must not be shown.
+    // opens. `setsPath` ends with "/". The dialogs must outlive the window.
+    // On failure the user has been told, started() is false and the window
+    // must not be shown.
     TForm1(Dialogs &dialogs, std::mt19937::result_type seed,
            const QString &setsPath = defaultSetsPath(), QWidget *parent = nullptr);
     ~TForm1() override;
@@ -43,6 +43,7 @@ public:
     const TGameState &gameState() const { return GameState; }
     const QStringList &setFiles() const { return SetFiles; }
 
+    // The components, owned by the window.
     QMenu *Partie1 = nullptr;
     QAction *Nouvelle1 = nullptr;
     QAction *N1 = nullptr;
@@ -52,6 +53,7 @@ public:
     QMenu *Ensembles1 = nullptr;
     QTimer *Timer1 = nullptr;
 
+    // The handlers; each runs inside the guard when Qt calls it.
     void PaintBox1Paint(QPainter &canvas);
     void PaintBox1MouseDown(QMouseEvent *event);
     void PaintBox1MouseMove(QMouseEvent *event);
