@@ -102,13 +102,21 @@ void TForm1::createComponents()
     m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
 }
 
-// Only "Default.zdk" is read before the first frame: the set menu waits for
-// the first opening of "Options", so that a folder of a thousand sets starts
-// as fast as a folder of one. A folder without any ".zdk" file has no
-// "Default.zdk" either, so that failure needs no scan of its own.
+// The folder is scanned once, here; of the sets only "Default.zdk" is read
+// before the first frame. Their names wait for the first opening of
+// "Options", so that a folder of a thousand sets starts as fast as a folder
+// of one.
 void TForm1::FormCreate()
 {
     CreateCardImages(CardImages);
+
+    TPathScanner scanner;
+    scanner.RootPath = SetsPath;
+    scanner.Extension = QStringLiteral(".zdk");
+    scanner.FilterByExtension = true;
+    scanner.Scan(SetFiles);
+    if (SetFiles.isEmpty())
+        return failStartUp();
 
     try {
         QString name;
@@ -128,12 +136,6 @@ void TForm1::FormCreate()
 
 void TForm1::addSetItems()
 {
-    TPathScanner scanner;
-    scanner.RootPath = SetsPath;
-    scanner.Extension = QStringLiteral(".zdk");
-    scanner.FilterByExtension = true;
-    scanner.Scan(SetFiles);
-
     for (qsizetype i = 0; i < SetFiles.size(); ++i) {
         const QString caption = setCaption(SetsPath, SetFiles[i]);
         auto *item = new QAction(menuText(caption), Ensembles1);
@@ -256,7 +258,7 @@ void TForm1::CardsSetsClick(QAction *item)
 void TForm1::Options1Click()
 {
     if (!m_setItemsAdded) {
-        // Once only, even if it fails: the folder is scanned once per run.
+        // Once only, even if reading a name fails.
         m_setItemsAdded = true;
         addSetItems();
     }

@@ -31,8 +31,8 @@ public:
     // "CardsSets/" beside the executable.
     static QString defaultSetsPath();
 
-    // Runs the start-up at once; the set menu is filled when "Options" first
-    // opens. `setsPath` ends with "/". The dialogs must outlive the window.
+    // Runs the start-up at once; the set menu's names are read when
+    // "Options" first opens. `setsPath` ends with "/". The dialogs must outlive the window.
     // On failure the user has been told, started() is false and the window
     // must not be shown.
     TForm1(Dialogs &dialogs, std::mt19937::result_type seed,
@@ -72,7 +72,6 @@ private:
     void FormCreate();
     void createComponents();
     void addSetItems();
-    void loadDefaultSet();
     void failStartUp(const QString &details = {});
     void updatePointer();
     template <typename Body> void handle(Body &&body);
