@@ -16,7 +16,7 @@ public:
 
 // A file that exists but cannot be opened for reading.
 class EFOpenError : public EZdkError { using EZdkError::EZdkError; };
-// A file that cannot be created (or its temporary twin cannot be).
+// A file that cannot be created (or the temporary file a save writes first).
 class EFCreateError : public EZdkError { using EZdkError::EZdkError; };
 // A file that ends before a read is complete.
 class EReadError : public EZdkError { using EZdkError::EZdkError; };

@@ -1,12 +1,12 @@
 #include "zdkapi.h"
 
+#include "atomicfile.h"
 #include "cp1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -170,38 +170,6 @@ void writeAll(QIODevice &device, const QByteArray &bytes, const QString &origin)
         failWrite(origin, device.errorString());
 }
 
-// A save killed between QSaveFile naming its temporary twin and renaming it
-// over the target leaves "<target>.XXXXXX" (six letters) behind; where the
-// file system has no unnamed temporary files, a kill at any moment of the
-// write does. The next save of the same target removes such twins: files of
-// that name that are empty or begin like a card-set file.
-void removeStaleTwins(const QString &fileName)
-{
-    const QFileInfo target(fileName);
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    constexpr int twinSuffixLength = 6;
-    QDir folder = target.dir();
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (entry.size() != prefix.size() + twinSuffixLength || !entry.startsWith(prefix))
-            continue;
-        const QStringView suffix = QStringView(entry).right(twinSuffixLength);
-        const bool letters = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-            return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-        });
-        if (!letters)
-            continue;
-        QFile twin(folder.filePath(entry));
-        if (!twin.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray head = twin.read(CARDS_SET_HEADER_SIZE);
-        twin.close();
-        const QByteArray magic(CARDS_SET_MAGIC.data(), CARDS_SET_HEADER_SIZE);
-        if (magic.startsWith(head))
-            twin.remove();
-    }
-}
-
 } // namespace
 
 TCardsSetEntry decodeCardsSetEntry(const char *bytes)
@@ -300,19 +268,7 @@ bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const Q
 bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name)
 {
     const QByteArray bytes = assembleCardsSet(Images, name, fileName);
-    removeStaleTwins(fileName);
-    // QSaveFile writes beside the target and renames over it on commit, so a
-    // failure leaves the earlier file whole and no partial file behind.
-    // Unbuffered, so that a short write shows in write() itself: Qt 6.4's
-    // commit() reports success even when flushing its buffer failed part-way.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2")
-                                .arg(fileName, file.errorString()));
-    }
-    writeAll(file, bytes, fileName);
-    if (!file.commit())
-        failWrite(fileName, file.errorString());
+    writeFileAtomically(fileName, bytes);
     return true;
 }
 

@@ -355,7 +355,7 @@ void TestEditorFiles::failedSaveKeepsWindowAndOldFile()
     const QByteArray oldBytes = contents(old);
     openSet(fixtures::writeSet(m_dir->path(), QStringLiteral("a.zdk"), QStringLiteral("Nouveau")));
     const WindowState before = m_editor->state();
-    const QStringList files = QDir(m_dir->path()).entryList(QDir::Files);
+    const QStringList files = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
 
     {
         const FileSizeLimit limit(256);
@@ -368,7 +368,7 @@ void TestEditorFiles::failedSaveKeepsWindowAndOldFile()
     QVERIFY(!message.text.isEmpty());
     QVERIFY(m_editor->state() == before);
     QCOMPARE(contents(old), oldBytes);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), files);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 QTEST_MAIN(TestEditorFiles)

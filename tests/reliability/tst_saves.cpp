@@ -29,12 +29,12 @@ bool samePictures(const TCardImages &a, const TCardImages &b)
     return true;
 }
 
-// QSaveFile names its temporary twin "<target>.XXXXXX".
+// A save writes ".<target>.partial-XXXXXX" beside its target.
 QStringList temporariesOf(const QString &target)
 {
     const QFileInfo info(target);
     const QRegularExpression pattern(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+        QStringLiteral("^\\.%1\\.partial-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
     return info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(pattern);
 }
 
@@ -173,10 +173,9 @@ void TestSaves::killedSaves()
           runs, keptOld, runs - keptOld, leftovers);
 }
 
-// A save killed between naming its temporary twin and renaming it leaves
-// "<target>.XXXXXX" behind (and on file systems without unnamed temporary
-// files, a kill at any moment of the write does). The next save of that
-// target removes such leftovers, and nothing else.
+// A save killed before renaming its temporary file leaves it behind. The
+// next save of that target removes such leftovers, and nothing else: above
+// all not a user's own copy of the set.
 void TestSaves::staleTemporaries_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -184,16 +183,14 @@ void TestSaves::staleTemporaries_data()
     QTest::addColumn<bool>("removed");
 
     const QByteArray partialSet = QByteArray(CARDS_SET_MAGIC.data(), CARDS_SET_HEADER_SIZE) + QByteArray(100, 'x');
-    QTest::newRow("partial set") << "Jeu.zdk.QxWvTz" << partialSet << true;
-    QTest::newRow("empty, killed before writing") << "Jeu.zdk.AbCdEf" << QByteArray() << true;
-    QTest::newRow("all capitals") << "Jeu.zdk.QWERTY" << partialSet << true;
-    QTest::newRow("lower-case letters") << "Jeu.zdk.qxwvtz" << partialSet << true;
-    QTest::newRow("first bytes of the magic") << "Jeu.zdk.QxWvTz" << QByteArray("ZDK") << true;
+    QTest::newRow("partial set") << ".Jeu.zdk.partial-QxWvTz" << partialSet << true;
+    QTest::newRow("empty, killed before writing") << ".Jeu.zdk.partial-Ab12Cd" << QByteArray() << true;
+    QTest::newRow("user's copy of the set") << "Jeu.zdk.ancien" << partialSet << false;
     QTest::newRow("user's notes") << "Jeu.zdk.backup" << QByteArray("notes de l'utilisateur") << false;
-    QTest::newRow("digits") << "Jeu.zdk.Ab12Cd" << partialSet << false;
-    QTest::newRow("seven letters") << "Jeu.zdk.QxWvTzA" << partialSet << false;
-    QTest::newRow("five letters") << "Jeu.zdk.QxWvT" << partialSet << false;
-    QTest::newRow("another set's") << "Autre.zdk.QxWvTz" << partialSet << false;
+    QTest::newRow("six letters after the name") << "Jeu.zdk.QxWvTz" << partialSet << false;
+    QTest::newRow("seven characters") << ".Jeu.zdk.partial-QxWvTzA" << partialSet << false;
+    QTest::newRow("five characters") << ".Jeu.zdk.partial-QxWvT" << partialSet << false;
+    QTest::newRow("another set's") << ".Autre.zdk.partial-QxWvTz" << partialSet << false;
 }
 
 void TestSaves::staleTemporaries()
