@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,15 +61,6 @@ void setFinalPermissions(int fd, const QFileInfo &target)
     ::fchmod(fd, mode);
 }
 
-void syncFolder(const QFileInfo &target)
-{
-    const int fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 bool isPartialSaveOf(const QString &fileName, const QString &entryName)
@@ -107,5 +97,4 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     if (std::rename(from.constData(), to.constData()) != 0)
         failWrite(fileName, systemError());
     temporary.setAutoRemove(false);
-    syncFolder(target);
 }
