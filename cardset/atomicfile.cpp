@@ -31,6 +31,15 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The temporary file of a save of `fileName` still being written, or left
+// by a save that was killed: ".<name>.partial-" and six characters.
+bool isPartialSaveOf(const QString &fileName, const QString &entryName)
+{
+    const QString prefix = partialPrefix(QFileInfo(fileName));
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    return entryName.startsWith(prefix) && suffix.match(QStringView(entryName).mid(prefix.size())).hasMatch();
+}
+
 // A save that was killed leaves its temporary file behind; the next save of
 // the same target clears it. Only names of our own making are touched, so a
 // user's "Jeu.zdk.ancien" is never at risk.
@@ -62,13 +71,6 @@ void setFinalPermissions(int fd, const QFileInfo &target)
 }
 
 } // namespace
-
-bool isPartialSaveOf(const QString &fileName, const QString &entryName)
-{
-    const QString prefix = partialPrefix(QFileInfo(fileName));
-    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    return entryName.startsWith(prefix) && suffix.match(QStringView(entryName).mid(prefix.size())).hasMatch();
-}
 
 void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
 {

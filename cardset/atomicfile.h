@@ -10,7 +10,3 @@
 // cannot be made (or the target is a folder), EWriteError when writing,
 // syncing or renaming fails; the target is untouched then.
 void writeFileAtomically(const QString &fileName, const QByteArray &bytes);
-
-// The temporary file of a save of `fileName` still being written, or left
-// by a save that was killed: ".<name>.partial-" and six characters.
-bool isPartialSaveOf(const QString &fileName, const QString &entryName);
