@@ -173,39 +173,20 @@ void TForm1::Image2Click(SlotPicture *view)
 {
     guarded(m_dialogs, this, [&] {
         const QString fileName = m_dialogs.chooseFile(this, OpenPictureDialog1);
-        if (fileName.isEmpty())
-            return;
-        const int slot = view->tag();
-        const TPNGObject previous = SlotImages[slot];
-        const auto warn = [this](const QString &text) { m_dialogs.warning(this, text); };
-        if (!ImportCardImage(fileName, SlotImages, slot, warn))
-            return;
-        QImage shown;
-        try {
-            shown = readAsImported(fileName);
-        } catch (...) {
-            // The slot must not hold a picture that its control does not show.
-            SlotImages[slot] = previous;
-            throw;
-        }
-        view->showPicture(shown);
-        SlotFilled[slot] = true;
+        if (!fileName.isEmpty())
+            importPicture(view->tag(), fileName);
     });
 }
 
-// The control shows the file as its own reader reads it, the one that the
-// extension names, as the import chose it.
-QImage TForm1::readAsImported(const QString &fileName) const
+void TForm1::importPicture(int slot, const QString &path)
 {
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    const QByteArray format = extension == QLatin1String("jpg") ? QByteArrayLiteral("jpeg") : extension.toLatin1();
-    QImageReader reader(fileName, format);
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        throw EDecodeError(QStringLiteral("Lecture impossible de « %1 » : %2")
-                               .arg(QDir::toNativeSeparators(fileName), reader.errorString()));
-    return picture;
+    const auto warn = [this](const QString &text) { m_dialogs.warning(this, text); };
+    if (!ImportCardImage(path, SlotImages, slot, warn))
+        return;
+    // The control shows the pixels the import put in the slot, so the two
+    // cannot disagree and the file is decoded once.
+    SlotViews[slot]->showPicture(SlotImages[slot].image());
+    SlotFilled[slot] = true;
 }
 
 void TForm1::Fichiers1Click()
@@ -229,32 +210,40 @@ void TForm1::OpenSet1Click()
 {
     guarded(m_dialogs, this, [&] {
         const QString fileName = m_dialogs.chooseFile(this, OpenDialog1);
-        if (fileName.isEmpty())
-            return;
-        // The library applies a set wholly or not at all, so the window is
-        // updated only here, after it has succeeded.
-        QString name;
-        if (!LoadCardsSet(fileName, SlotImages, name)) {
-            m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
-            return;
-        }
-        Edit1->setText(name);
-        for (int slot = 0; slot < CardImageCount; ++slot) {
-            SlotViews[slot]->showPicture(SlotImages[slot].image());
-            SlotFilled[slot] = true;
-        }
+        if (!fileName.isEmpty())
+            openSet(fileName);
     });
+}
+
+void TForm1::openSet(const QString &path)
+{
+    // The library applies a set wholly or not at all, so the window is
+    // updated only here, after it has succeeded.
+    QString name;
+    if (!LoadCardsSet(path, SlotImages, name)) {
+        m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
+        return;
+    }
+    Edit1->setText(name);
+    for (int slot = 0; slot < CardImageCount; ++slot) {
+        SlotViews[slot]->showPicture(SlotImages[slot].image());
+        SlotFilled[slot] = true;
+    }
 }
 
 void TForm1::SaveSet1Click()
 {
     guarded(m_dialogs, this, [&] {
         const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
-        if (fileName.isEmpty())
-            return;
-        SaveCardsSet(fileName, SlotImages, Edit1->text());
-        m_dialogs.information(this, QStringLiteral("Sauvegarde reussie."));
+        if (!fileName.isEmpty())
+            saveSet(fileName);
     });
+}
+
+void TForm1::saveSet(const QString &path)
+{
+    SaveCardsSet(path, SlotImages, Edit1->text());
+    m_dialogs.information(this, QStringLiteral("Sauvegarde reussie."));
 }
 
 void TForm1::Exit1Click()

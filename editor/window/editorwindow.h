@@ -39,6 +39,15 @@ public:
     void SaveSet1Click();
     void Exit1Click();
 
+    // The work behind the commands, apart from their dialogs, as every way
+    // in (the menus, the command line, a drop, a paste, a test) reaches it.
+    // Each may throw the library's errors; a caller from an event runs it
+    // inside the guard. openSet warns and changes nothing when the file is
+    // not a card set; importPicture leaves the slot as it was when refused.
+    void openSet(const QString &path);
+    void saveSet(const QString &path);
+    void importPicture(int slot, const QString &path);
+
     const TCardImages &slotImages() const { return SlotImages; }
     const std::array<SlotPicture *, CardImageCount> &slotViews() const { return SlotViews; }
     const std::array<bool, CardImageCount> &slotFilled() const { return SlotFilled; }
@@ -57,7 +66,6 @@ private:
     void createMenu();
     void FormCreate();
     void FormDestroy();
-    QImage readAsImported(const QString &fileName) const;
 
     Dialogs &m_dialogs;
 
