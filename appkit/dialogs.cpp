@@ -65,8 +65,19 @@ void QtDialogs::error(QWidget *parent, const QString &text)
 QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
 {
     QFileDialog dialog(parent);
+    prepareFileDialog(dialog, state);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    state.lastFile = dialog.selectedFiles().constFirst();
+    state.lastFilter = dialog.selectedNameFilter();
+    return state.lastFile;
+}
+
+void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
+{
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(state.mode == FileDialogState::Mode::Save ? QFileDialog::AcceptSave
                                                                    : QFileDialog::AcceptOpen);
     // Neither kind insists that the file exist: the caller reports a missing one.
@@ -79,15 +90,11 @@ QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
     if (!state.lastFile.isEmpty()) {
         dialog.setDirectory(QFileInfo(state.lastFile).absolutePath());
         dialog.selectFile(QFileInfo(state.lastFile).fileName());
+    } else if (!state.startFolder.isEmpty()) {
+        dialog.setDirectory(state.startFolder);
     }
     if (state.picturePreview)
         addPicturePreview(dialog);
-
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    state.lastFile = dialog.selectedFiles().constFirst();
-    state.lastFilter = dialog.selectedNameFilter();
-    return state.lastFile;
 }
 
 QString qtFilterFromPairs(const QString &pairs)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 // What one file dialog remembers between its runs: it starts with its first
@@ -14,6 +15,7 @@ struct FileDialogState {
     QString filter;           // entries separated by ";;" in Qt's form
     QString defaultSuffix;    // without the dot, added to a bare name
     bool picturePreview = false;
+    QString startFolder;      // where a run starts while no file was chosen yet
     QString lastFile;
     QString lastFilter;
 };
@@ -44,6 +46,10 @@ public:
     void error(QWidget *parent, const QString &text) override;
     QString chooseFile(QWidget *parent, FileDialogState &state) override;
 };
+
+// Sets `dialog` up as `state` asks, before it runs: the filter entries show
+// their captions alone, their patterns still apply.
+void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state);
 
 // Qt reads a filter as "Name (*.a *.b);;…"; card-set tools write it as
 // "Name|*.a;*.b|…". This turns the second form into the first.

@@ -1,4 +1,6 @@
+#include "commandline.h"
 #include "editorwindow.h"
+#include "frenchqt.h"
 
 #include <QApplication>
 
@@ -6,8 +8,14 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Deckwright"));
+    QApplication::setApplicationVersion(QStringLiteral(DECKWRIGHT_VERSION));
+    installFrenchQt(app);
+    const deckwright::CommandLine line = deckwright::readCommandLine(QApplication::arguments());
+    if (line.answered)
+        return deckwright::printAnswer(line);
     QtDialogs dialogs;
     deckwright::TForm1 Form1(dialogs);
     Form1.show();
+    deckwright::openGivenSet(Form1, dialogs, line);
     return app.exec();
 }

@@ -1,14 +1,13 @@
 #include "editorwindow.h"
 
 #include "cp1252validator.h"
-#include "errors.h"
 #include "guard.h"
+#include "setfolders.h"
 #include "slotpicture.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QDropEvent>
 #include <QFrame>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,18 +18,18 @@
 
 namespace deckwright {
 
-namespace {
+static constexpr QSize panelSize{106, 166};
+static constexpr QPoint pictureInPanel{3, 3};
+static constexpr int labelHeight = 13;
+static constexpr int columnLeft = 8;
+static constexpr int columnStep = 112;
+static constexpr int upperLabelTop = 36;
+static constexpr int rowStep = 188;
+static constexpr int labelToPanel = 16;
+static constexpr int slotsPerRow = 5;
+static constexpr int nameMaxLength = CARDS_SET_NAME_MAX;
 
-constexpr QSize panelSize{106, 166};
-constexpr QPoint pictureInPanel{3, 3};
-constexpr int labelHeight = 13;
-constexpr int columnLeft = 8;
-constexpr int columnStep = 112;
-constexpr int upperLabelTop = 36;
-constexpr int rowStep = 188;
-constexpr int labelToPanel = 16;
-constexpr int slotsPerRow = 5;
-constexpr int nameMaxLength = CARDS_SET_NAME_MAX;
+namespace {
 
 const QString pictureFilter = QStringLiteral(
     "Tous |*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|Fichier image JPEG (*.jpg)|*.jpg"
@@ -48,11 +47,6 @@ FileDialogState dialogState(FileDialogState::Mode mode, const QString &filterPai
     return state;
 }
 
-QString slotCaption(int slot)
-{
-    return slot == 0 ? QStringLiteral("Dos") : QStringLiteral("Carte %1").arg(slot);
-}
-
 } // namespace
 
 TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
@@ -64,12 +58,13 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QStringLiteral("zdk"), false))
 {
     createComponents();
-    guarded(m_dialogs, this, [this] { FormCreate(); });
+    connectHandlers();
+    FormCreate();
 }
 
 TForm1::~TForm1()
 {
-    guarded(m_dialogs, this, [this] { FormDestroy(); });
+    FormDestroy();
 }
 
 void TForm1::createComponents()
@@ -83,6 +78,8 @@ void TForm1::createComponents()
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setAutoFillBackground(true);
+    // Only a card-set file is taken by the window itself; pictures go to the slots.
+    setAcceptDrops(true);
 
     auto *client = new QWidget(this);
     client->setFixedSize(clientSize);
@@ -98,11 +95,18 @@ void TForm1::createComponents()
     // A file holds 31 characters of a name: a 32nd would be lost without a word.
     Edit1->setMaxLength(nameMaxLength);
     Edit1->setValidator(new Cp1252Validator(Edit1));
+    // "Nom" names the box for a screen reader; it has no access letter of
+    // its own, which would underline it.
+    Label11->setBuddy(Edit1);
+    Edit1->setAccessibleName(Label11->text());
 
+    QWidget *previous = Edit1;
     for (int slot = 0; slot < CardImageCount; ++slot) {
         const int left = columnLeft + columnStep * (slot % slotsPerRow);
         const int labelTop = upperLabelTop + rowStep * (slot / slotsPerRow);
-        createSlot(slot, slotCaption(slot), {left, labelTop}, {left, labelTop + labelToPanel});
+        createSlot(slot, cardSlotCaption(slot), {left, labelTop}, {left, labelTop + labelToPanel});
+        setTabOrder(previous, m_images[slot]);
+        previous = m_images[slot];
     }
     createMenu();
 
@@ -127,24 +131,43 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     panel->setLineWidth(2);
     panel->setGeometry(QRect(panelAt, panelSize));
 
-    auto *image = new SlotPicture(slot, panel);
+    auto *image = new SlotPicture(slot, caption, panel);
     image->setObjectName(QStringLiteral("Image") + number);
     image->setGeometry(QRect(pictureInPanel, QSize(CARD_WIDTH, CARD_HEIGHT)));
-    connect(image, &SlotPicture::clicked, this, [this, image] { Image2Click(image); });
     m_images[slot] = image;
 }
 
+// The access letters differ within the menu; the shortcuts are the desktop's
+// usual ones, and a disabled item's shortcut is disabled with it.
 void TForm1::createMenu()
 {
-    Fichiers1 = menuBar()->addMenu(QStringLiteral("Fichiers"));
+    Fichiers1 = menuBar()->addMenu(QStringLiteral("&Fichiers"));
     Fichiers1->setObjectName(QStringLiteral("Fichiers1"));
-    NewSet1 = Fichiers1->addAction(QStringLiteral("Nouveau set de cartes"), this, &TForm1::NewSet1Click);
+    NewSet1 = Fichiers1->addAction(QStringLiteral("&Nouveau set de cartes"));
+    NewSet1->setShortcut(QKeySequence::New);
     N2 = Fichiers1->addSeparator();
-    OpenSet1 = Fichiers1->addAction(QStringLiteral("Ouvrir un set de cartes"), this, &TForm1::OpenSet1Click);
-    SaveSet1 = Fichiers1->addAction(QStringLiteral("Sauver le set de cartes"), this, &TForm1::SaveSet1Click);
+    OpenSet1 = Fichiers1->addAction(QStringLiteral("&Ouvrir un set de cartes"));
+    OpenSet1->setShortcut(QKeySequence::Open);
+    SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
+    SaveSet1->setShortcut(QKeySequence::Save);
     N1 = Fichiers1->addSeparator();
-    Exit1 = Fichiers1->addAction(QStringLiteral("Quitter"), this, &TForm1::Exit1Click);
-    connect(Fichiers1, &QMenu::aboutToShow, this, &TForm1::Fichiers1Click);
+    Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
+    Exit1->setShortcut(QKeySequence::Quit);
+}
+
+void TForm1::connectHandlers()
+{
+    connectGuarded(Fichiers1, &QMenu::aboutToShow, this, m_dialogs, [this] { Fichiers1Click(); });
+    connectGuarded(NewSet1, &QAction::triggered, this, m_dialogs, [this] { NewSet1Click(); });
+    connectGuarded(OpenSet1, &QAction::triggered, this, m_dialogs, [this] { OpenSet1Click(); });
+    connectGuarded(SaveSet1, &QAction::triggered, this, m_dialogs, [this] { SaveSet1Click(); });
+    connectGuarded(Exit1, &QAction::triggered, this, m_dialogs, [this] { Exit1Click(); });
+    connectGuarded(this, &TForm1::cardsSetDropped, this, m_dialogs, [this](const QString &path) { openSet(path); });
+    for (SlotPicture *image : m_images) {
+        connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
+        connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
+                       [this, image](const QString &path) { importPicture(image->tag(), path); });
+    }
 }
 
 bool TForm1::AllSlotsFilled() const
@@ -155,13 +178,17 @@ bool TForm1::AllSlotsFilled() const
     return filled;
 }
 
+void TForm1::updateSaveCommand()
+{
+    SaveSet1->setEnabled(AllSlotsFilled());
+}
+
 void TForm1::FormCreate()
 {
     CreateCardImages(SlotImages);
     SlotFilled.fill(false);
     SlotViews = m_images;
-    // Saving is offered only once every slot is filled, which no slot is yet.
-    SaveSet1->setEnabled(AllSlotsFilled());
+    updateSaveCommand();
 }
 
 void TForm1::FormDestroy()
@@ -171,11 +198,9 @@ void TForm1::FormDestroy()
 
 void TForm1::Image2Click(SlotPicture *view)
 {
-    guarded(m_dialogs, this, [&] {
-        const QString fileName = m_dialogs.chooseFile(this, OpenPictureDialog1);
-        if (!fileName.isEmpty())
-            importPicture(view->tag(), fileName);
-    });
+    const QString fileName = m_dialogs.chooseFile(this, OpenPictureDialog1);
+    if (!fileName.isEmpty())
+        importPicture(view->tag(), fileName);
 }
 
 void TForm1::importPicture(int slot, const QString &path)
@@ -187,32 +212,30 @@ void TForm1::importPicture(int slot, const QString &path)
     // cannot disagree and the file is decoded once.
     SlotViews[slot]->showPicture(SlotImages[slot].image());
     SlotFilled[slot] = true;
+    updateSaveCommand();
 }
 
 void TForm1::Fichiers1Click()
 {
-    guarded(m_dialogs, this, [&] { SaveSet1->setEnabled(AllSlotsFilled()); });
+    updateSaveCommand();
 }
 
 void TForm1::NewSet1Click()
 {
-    guarded(m_dialogs, this, [&] {
-        FreeCardImages(SlotImages);
-        CreateCardImages(SlotImages);
-        for (int slot = 0; slot < CardImageCount; ++slot) {
-            SlotFilled[slot] = false;
-            SlotViews[slot]->showNothing();
-        }
-    });
+    FreeCardImages(SlotImages);
+    CreateCardImages(SlotImages);
+    for (int slot = 0; slot < CardImageCount; ++slot) {
+        SlotFilled[slot] = false;
+        SlotViews[slot]->showNothing();
+    }
+    updateSaveCommand();
 }
 
 void TForm1::OpenSet1Click()
 {
-    guarded(m_dialogs, this, [&] {
-        const QString fileName = m_dialogs.chooseFile(this, OpenDialog1);
-        if (!fileName.isEmpty())
-            openSet(fileName);
-    });
+    const QString fileName = m_dialogs.chooseFile(this, OpenDialog1);
+    if (!fileName.isEmpty())
+        openSet(fileName);
 }
 
 void TForm1::openSet(const QString &path)
@@ -225,19 +248,27 @@ void TForm1::openSet(const QString &path)
         return;
     }
     Edit1->setText(name);
+    // A file whose entries name some slot twice leaves another without a
+    // picture of its own: that one keeps what it held, perhaps nothing.
     for (int slot = 0; slot < CardImageCount; ++slot) {
-        SlotViews[slot]->showPicture(SlotImages[slot].image());
-        SlotFilled[slot] = true;
+        SlotFilled[slot] = !SlotImages[slot].isEmpty();
+        if (SlotFilled[slot])
+            SlotViews[slot]->showPicture(SlotImages[slot].image());
+        else
+            SlotViews[slot]->showNothing();
     }
+    updateSaveCommand();
 }
 
 void TForm1::SaveSet1Click()
 {
-    guarded(m_dialogs, this, [&] {
-        const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
-        if (!fileName.isEmpty())
-            saveSet(fileName);
-    });
+    // A first save starts in the user's own sets folder, which the game also
+    // lists; later ones start from the file chosen last.
+    if (SaveDialog1.lastFile.isEmpty() && QDir().mkpath(userSetsPath()))
+        SaveDialog1.startFolder = userSetsPath();
+    const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
+    if (!fileName.isEmpty())
+        saveSet(fileName);
 }
 
 void TForm1::saveSet(const QString &path)
@@ -248,7 +279,29 @@ void TForm1::saveSet(const QString &path)
 
 void TForm1::Exit1Click()
 {
-    guarded(m_dialogs, this, [&] { close(); });
+    close();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QString path = offeredFile(event->mimeData());
+    if (!path.isEmpty() && namesCardsSet(path))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent *event)
+{
+    const QString path = offeredFile(event->mimeData());
+    if (path.isEmpty() || !namesCardsSet(path)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Queued, so that the program the file came from is released before a
+    // warning about the file waits for the user.
+    QMetaObject::invokeMethod(this, [this, path] { emit cardsSetDropped(path); }, Qt::QueuedConnection);
 }
 
 } // namespace deckwright

@@ -7,7 +7,6 @@
 #include <array>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -32,6 +31,8 @@ public:
     bool AllSlotsFilled() const;
 
     // The handlers, public so that a test can run a command without a click.
+    // Each is connected through the guard (connectGuarded); a test that
+    // wants the guard's report triggers the action or signal behind it.
     void Image2Click(SlotPicture *view);
     void Fichiers1Click();
     void NewSet1Click();
@@ -41,9 +42,12 @@ public:
 
     // The work behind the commands, apart from their dialogs, as every way
     // in (the menus, the command line, a drop, a paste, a test) reaches it.
-    // Each may throw the library's errors; a caller from an event runs it
-    // inside the guard. openSet warns and changes nothing when the file is
-    // not a card set; importPicture leaves the slot as it was when refused.
+    // The program's own refusals are warned about here: openSet when the
+    // file is not a card set, importPicture for a wrong extension or size;
+    // either then changes nothing. Failures of the platform (a file that
+    // cannot be read, written or decoded) are thrown as the library's
+    // errors, changing nothing either, so that the one guard around every
+    // event reports them alike; whoever calls these outside an event catches.
     void openSet(const QString &path);
     void saveSet(const QString &path);
     void importPicture(int slot, const QString &path);
@@ -60,10 +64,22 @@ public:
 
     static constexpr QSize clientSize{569, 413};
 
+signals:
+    // A card-set file dropped on the window, delivered once the drop is over.
+    void cardsSetDropped(const QString &path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     void createComponents();
     void createSlot(int slot, const QString &caption, QPoint labelAt, QPoint panelAt);
     void createMenu();
+    void connectHandlers();
+    // Keeps the save command's state, and so its shortcut's, in step with
+    // the slots after every change, not only when the menu opens.
+    void updateSaveCommand();
     void FormCreate();
     void FormDestroy();
 

@@ -1,32 +1,86 @@
 #include "slotpicture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionFocusRect>
+#include <QUrl>
 
 namespace deckwright {
 
-SlotPicture::SlotPicture(int tag, QWidget *parent)
+namespace {
+
+// A screen reader meets a slot as a button named by its caption, which a
+// press action chooses as a click would; QLabel's own interface would make
+// it static text that nothing can activate.
+class SlotAccessible : public QAccessibleWidget {
+public:
+    explicit SlotAccessible(SlotPicture *slot)
+        : QAccessibleWidget(slot, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        // Queued, so that the picture dialog does not run inside the
+        // assistive tool's request, which would wait for it.
+        auto *slot = static_cast<SlotPicture *>(widget());
+        QMetaObject::invokeMethod(slot, &SlotPicture::clicked, Qt::QueuedConnection);
+    }
+};
+
+QAccessibleInterface *slotAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("deckwright::SlotPicture"))
+        return new SlotAccessible(static_cast<SlotPicture *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+SlotPicture::SlotPicture(int tag, const QString &caption, QWidget *parent)
     : QLabel(parent)
     , m_tag(tag)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(slotAccessibleFactory), true);
+    Q_UNUSED(factoryInstalled);
+
     setScaledContents(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAcceptDrops(true);
+    setAccessibleName(caption);
+    setAccessibleDescription(slotDescription(false));
 }
 
 void SlotPicture::showPicture(const QImage &picture)
 {
     setPixmap(QPixmap::fromImage(picture));
+    setAccessibleDescription(slotDescription(!picture.isNull()));
 }
 
 void SlotPicture::showNothing()
 {
     clear();
-}
-
-bool SlotPicture::isBlank() const
-{
-    return pixmap().isNull();
+    setAccessibleDescription(slotDescription(false));
 }
 
 void SlotPicture::mousePressEvent(QMouseEvent *event)
@@ -45,6 +99,87 @@ void SlotPicture::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         emit clicked();
+}
+
+void SlotPicture::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        const QString path = offeredFile(QGuiApplication::clipboard()->mimeData());
+        if (!path.isEmpty())
+            emit pictureOffered(path);
+        return;
+    }
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit clicked();
+        break;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+// A card-set file is left to the window, which opens it.
+void SlotPicture::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QString path = offeredFile(event->mimeData());
+    if (!path.isEmpty() && !namesCardsSet(path))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SlotPicture::dropEvent(QDropEvent *event)
+{
+    const QString path = offeredFile(event->mimeData());
+    if (path.isEmpty() || namesCardsSet(path)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Queued, so that the program the file came from is released before a
+    // warning about the picture waits for the user.
+    QMetaObject::invokeMethod(this, [this, path] { emit pictureOffered(path); }, Qt::QueuedConnection);
+}
+
+void SlotPicture::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+QString slotDescription(bool holdsPicture)
+{
+    return holdsPicture ? QStringLiteral("contient une image") : QStringLiteral("vide");
+}
+
+QString offeredFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    return urls.constFirst().toLocalFile();
+}
+
+bool namesCardsSet(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("zdk"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace deckwright

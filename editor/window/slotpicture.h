@@ -3,33 +3,52 @@
 #include <QLabel>
 
 class QImage;
+class QMimeData;
 
 namespace deckwright {
 
 // The image control of one card slot: shows its picture stretched to its own
 // size, or nothing, and reports a click. The slot number it stands for is
 // its tag, so one handler serves all ten.
+//
+// A keyboard user reaches it with Tab and chooses it with Space or Enter, as
+// a click would; a picture file dropped on it, or pasted while it has the
+// focus, is offered by its path. It takes the focus from Tab alone, so a
+// mouse user never meets its focus frame.
 class SlotPicture : public QLabel {
     Q_OBJECT
 public:
-    SlotPicture(int tag, QWidget *parent);
+    SlotPicture(int tag, const QString &caption, QWidget *parent);
 
     int tag() const { return m_tag; }
 
     void showPicture(const QImage &picture);
     void showNothing();
-    bool isBlank() const;
 
 signals:
     void clicked();
+    void pictureOffered(const QString &path);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_tag;
     bool m_pressed = false;
 };
+
+// What a slot tells a screen reader about its content.
+QString slotDescription(bool holdsPicture);
+
+// The one local file that `data` carries (a drop, the clipboard), or an
+// empty string when it carries none or several.
+QString offeredFile(const QMimeData *data);
+// Whether `path` names a card-set file, by its extension.
+bool namesCardsSet(const QString &path);
 
 } // namespace deckwright

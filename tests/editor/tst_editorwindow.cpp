@@ -65,13 +65,15 @@ void TestEditorWindow::windowFrame()
     QCOMPARE(form.size(), QSize(569, 413 + form.menuBar()->height()));
 
     QStringList items;
+    QStringList shortcuts;
     for (const QAction *action : form.fileMenu()->actions()) {
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QVERIFY(action->shortcut().isEmpty());
+        shortcuts << action->shortcut().toString(QKeySequence::PortableText);
     }
-    QCOMPARE(form.fileMenu()->title(), QStringLiteral("Fichiers"));
-    QCOMPARE(items, QStringList({"Nouveau set de cartes", "-", "Ouvrir un set de cartes", "Sauver le set de cartes",
-                                 "-", "Quitter"}));
+    QCOMPARE(form.fileMenu()->title(), QStringLiteral("&Fichiers"));
+    QCOMPARE(items, QStringList({"&Nouveau set de cartes", "-", "&Ouvrir un set de cartes", "&Sauver le set de cartes",
+                                 "-", "&Quitter"}));
+    QCOMPARE(shortcuts, QStringList({"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "", "Ctrl+Q"}));
 
     const auto *label = form.findChild<QLabel *>(QStringLiteral("Label11"));
     QVERIFY(label);
