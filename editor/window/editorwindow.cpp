@@ -137,22 +137,23 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     m_images[slot] = image;
 }
 
-// The access letters differ within the menu; the shortcuts are the desktop's
-// usual ones, and a disabled item's shortcut is disabled with it.
+// The access letters differ within the menu. The shortcuts are written out
+// rather than taken from the platform's standard keys, some of whose
+// schemes have no Quit at all; a disabled item's shortcut is disabled with it.
 void TForm1::createMenu()
 {
     Fichiers1 = menuBar()->addMenu(QStringLiteral("&Fichiers"));
     Fichiers1->setObjectName(QStringLiteral("Fichiers1"));
     NewSet1 = Fichiers1->addAction(QStringLiteral("&Nouveau set de cartes"));
-    NewSet1->setShortcut(QKeySequence::New);
+    NewSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     N2 = Fichiers1->addSeparator();
     OpenSet1 = Fichiers1->addAction(QStringLiteral("&Ouvrir un set de cartes"));
-    OpenSet1->setShortcut(QKeySequence::Open);
+    OpenSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
-    SaveSet1->setShortcut(QKeySequence::Save);
+    SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     N1 = Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
-    Exit1->setShortcut(QKeySequence::Quit);
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TForm1::connectHandlers()

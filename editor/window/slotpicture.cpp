@@ -12,10 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleOptionFocusRect>
 #include <QUrl>
 
 namespace deckwright {
+
+static constexpr int focusFrameWidth = 2;
 
 namespace {
 
@@ -149,17 +150,22 @@ void SlotPicture::dropEvent(QDropEvent *event)
     QMetaObject::invokeMethod(this, [this, path] { emit pictureOffered(path); }, Qt::QueuedConnection);
 }
 
+// The frame is drawn over the picture's edge, inside the control, so the
+// window keeps its size and layout; the style's own focus frame would tint
+// the whole picture. A light inner line keeps it visible on dark pictures.
 void SlotPicture::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
     if (!hasFocus())
         return;
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(1, 1, -1, -1);
-    option.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), focusFrameWidth, Qt::SolidLine, Qt::SquareCap,
+                        Qt::MiterJoin));
+    const qreal half = focusFrameWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    painter.setPen(QPen(palette().color(QPalette::HighlightedText), 1));
+    painter.drawRect(rect().adjusted(focusFrameWidth, focusFrameWidth, -focusFrameWidth - 1, -focusFrameWidth - 1));
 }
 
 QString slotDescription(bool holdsPicture)

@@ -32,6 +32,9 @@ EditorHarness::EditorHarness()
     m_form->show();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         qWarning("the editor window was never exposed");
+    m_form->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_form.get()))
+        qWarning("the editor window was never activated");
 }
 
 EditorHarness::~EditorHarness() = default;
@@ -76,6 +79,12 @@ void EditorHarness::typeName(const QString &text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
         i += length - 1;
     }
+}
+
+void EditorHarness::press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = focused() ? focused() : m_form.get();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
 }
 
 QImage EditorHarness::shown(int slot)

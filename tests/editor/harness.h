@@ -60,6 +60,12 @@ public:
     void chooseFromMenu(QAction *action, const QString &file = {});
     void typeName(const QString &text);
 
+    // The widget of the window that has the keyboard focus.
+    QWidget *focused() { return m_form->focusWidget(); }
+    // A key pressed where the focus is, as a keyboard sends it (shortcuts
+    // included).
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
     QImage shown(int slot);
     WindowState state();
 
