@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -45,6 +46,25 @@ void addPicturePreview(QFileDialog &dialog)
     });
 }
 
+// With the patterns hidden, Qt names a filter entry by its caption alone, and
+// two entries of the picture dialog share "Fichier image JPEG": an entry is
+// therefore found by its place in the list.
+const QComboBox *filterEntries(const QFileDialog &dialog)
+{
+    return dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+}
+
+void selectNameFilterEntry(QFileDialog &dialog, const QString &filter)
+{
+    const int index = int(dialog.nameFilters().indexOf(filter));
+    auto *entries = const_cast<QComboBox *>(filterEntries(dialog));
+    if (index < 0 || !entries)
+        return;
+    entries->setCurrentIndex(index);
+    // What a user's choice emits, so that the dialog filters by that entry.
+    emit entries->activated(index);
+}
+
 } // namespace
 
 void QtDialogs::warning(QWidget *parent, const QString &text, const QString &details)
@@ -69,8 +89,14 @@ QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     state.lastFile = dialog.selectedFiles().constFirst();
-    state.lastFilter = dialog.selectedNameFilter();
+    state.lastFilter = chosenNameFilter(dialog);
     return state.lastFile;
+}
+
+QString chosenNameFilter(const QFileDialog &dialog)
+{
+    const QComboBox *entries = filterEntries(dialog);
+    return entries ? dialog.nameFilters().value(entries->currentIndex()) : dialog.selectedNameFilter();
 }
 
 void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
@@ -85,8 +111,7 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
     dialog.setNameFilter(state.filter);
     if (!state.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(state.defaultSuffix);
-    if (!state.lastFilter.isEmpty())
-        dialog.selectNameFilter(state.lastFilter);
+    selectNameFilterEntry(dialog, state.lastFilter);
     if (!state.lastFile.isEmpty()) {
         dialog.setDirectory(QFileInfo(state.lastFile).absolutePath());
         dialog.selectFile(QFileInfo(state.lastFile).fileName());

@@ -50,6 +50,8 @@ public:
 // Sets `dialog` up as `state` asks, before it runs: the filter entries show
 // their captions alone, their patterns still apply.
 void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state);
+// The filter entry chosen in `dialog`, with its patterns, as `lastFilter` keeps it.
+QString chosenNameFilter(const QFileDialog &dialog);
 
 // Qt reads a filter as "Name (*.a *.b);;…"; card-set tools write it as
 // "Name|*.a;*.b|…". This turns the second form into the first.

@@ -14,7 +14,10 @@ CommandLine readCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Deckwright, l'éditeur des sets de cartes de Zelki."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Qt's own help option is not translated; its version option is.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Afficher cette aide."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("fichier"),
                                  QStringLiteral("Le set de cartes (.zdk) à ouvrir au démarrage."),
