@@ -4,11 +4,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QStyle>
+
+#include <algorithm>
+
+static constexpr QSize roomyFileDialog{800, 460};
 
 namespace {
 
@@ -63,6 +71,25 @@ void selectNameFilterEntry(QFileDialog &dialog, const QString &filter)
     entries->setCurrentIndex(index);
     // What a user's choice emits, so that the dialog filters by that entry.
     emit entries->activated(index);
+}
+
+// Qt sizes the detail columns and the places list for English; French words
+// are longer ("Ordinateur", "691 octets", "Dernière modification") and came
+// out cut. The columns follow their contents, the places list its names,
+// and the dialog opens wide enough to show them side by side.
+void fitTextsOfTheLanguage(QFileDialog &dialog)
+{
+    dialog.resize(dialog.sizeHint().expandedTo(roomyFileDialog));
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    if (auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
+        const int width = places->sizeHintForColumn(0) + 2 * places->frameWidth()
+            + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        places->setMinimumWidth(std::max(places->minimumWidth(), width));
+    }
 }
 
 } // namespace
@@ -120,6 +147,7 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
     }
     if (state.picturePreview)
         addPicturePreview(dialog);
+    fitTextsOfTheLanguage(dialog);
 }
 
 QString qtFilterFromPairs(const QString &pairs)
