@@ -1,5 +1,5 @@
 // How long a picture takes to go into a slot, through the library alone and
-// through the editor's click handler (which also reads the file for its
+// through a click on the editor's slot (which also shows the picture in its
 // control); and what refusing a 6000 x 6000 picture costs in time and in
 // peak memory, which shows whether its pixels were decoded.
 
@@ -112,8 +112,10 @@ void clickIntoSlot(benchmark::State &state, const char *format)
     dialogs.answer = picturePath(format, CARD_WIDTH);
     deckwright::TForm1 form(dialogs);
     deckwright::SlotPicture *view = form.slotViews()[4];
+    // The signal a click emits, so the handler runs inside the guard as it
+    // does for a user.
     for (auto _ : state)
-        form.Image2Click(view);
+        emit view->clicked();
     if (dialogs.refusals != 0)
         state.SkipWithError("the picture was refused");
 }
