@@ -4,15 +4,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QListView>
-#include <QTreeView>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -57,7 +57,7 @@ void addPicturePreview(QFileDialog &dialog)
 // With the patterns hidden, Qt names a filter entry by its caption alone, and
 // two entries of the picture dialog share "Fichier image JPEG": an entry is
 // therefore found by its place in the list.
-const QComboBox *filterEntries(const QFileDialog &dialog)
+QComboBox *filterEntries(const QFileDialog &dialog)
 {
     return dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
 }
@@ -65,7 +65,7 @@ const QComboBox *filterEntries(const QFileDialog &dialog)
 void selectNameFilterEntry(QFileDialog &dialog, const QString &filter)
 {
     const int index = int(dialog.nameFilters().indexOf(filter));
-    auto *entries = const_cast<QComboBox *>(filterEntries(dialog));
+    QComboBox *entries = filterEntries(dialog);
     if (index < 0 || !entries)
         return;
     entries->setCurrentIndex(index);
