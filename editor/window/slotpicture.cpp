@@ -75,13 +75,25 @@ SlotPicture::SlotPicture(int tag, const QString &caption, QWidget *parent)
 void SlotPicture::showPicture(const QImage &picture)
 {
     setPixmap(QPixmap::fromImage(picture));
-    setAccessibleDescription(slotDescription(!picture.isNull()));
+    describe(!picture.isNull());
 }
 
 void SlotPicture::showNothing()
 {
     clear();
-    setAccessibleDescription(slotDescription(false));
+    describe(false);
+}
+
+// Qt 6.4 changes the description without a word to an assistive tool, which
+// would go on reading the slot as it was.
+void SlotPicture::describe(bool holdsPicture)
+{
+    const QString description = slotDescription(holdsPicture);
+    if (description == accessibleDescription())
+        return;
+    setAccessibleDescription(description);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void SlotPicture::mousePressEvent(QMouseEvent *event)

@@ -38,6 +38,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void describe(bool holdsPicture);
+
     int m_tag;
     bool m_pressed = false;
 };

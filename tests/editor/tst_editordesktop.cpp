@@ -165,6 +165,8 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot_data()
         QTest::addRow("%s JPG in capitals", way) << paste << "CARD.JPG" << card << QString();
         QTest::addRow("%s wrong size", way) << paste << "wide.bmp" << QSize(101, 160) << sizeWarning;
         QTest::addRow("%s wrong extension", way) << paste << "card.gif" << card << extensionWarning;
+        // Reported by the guard as the error's text.
+        QTest::addRow("%s JPEG data named png", way) << paste << "fake.png" << card << QStringLiteral("error");
     }
 }
 
@@ -184,7 +186,9 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
         QCOMPARE(m_editor->focused(), form.slotViews()[slot]);
     }
     const WindowState before = m_editor->state();
-    const char *format = fileName.endsWith(QLatin1String(".gif")) ? "png" : fileName.endsWith(QLatin1String(".JPG")) ? "jpeg" : nullptr;
+    const char *format = fileName.endsWith(QLatin1String(".gif")) ? "png"
+        : fileName.endsWith(QLatin1String(".JPG")) || fileName.startsWith(QLatin1String("fake")) ? "jpeg"
+                                                                                                   : nullptr;
     const QString path = writePicture(m_dir->path(), fileName, 33, size, format);
 
     if (paste) {
@@ -201,6 +205,11 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
         QVERIFY(m_editor->dialogs.messages.isEmpty());
         QVERIFY(showsColour(form.slotImages()[slot].image(), fixtures::seedColour(33), 6));
         QVERIFY(showsColour(m_editor->shown(slot).copy(10, 10, 80, 140), fixtures::seedColour(33), 6));
+    } else if (warning == QLatin1String("error")) {
+        QCOMPARE(m_editor->dialogs.messages.size(), 1);
+        QCOMPARE(m_editor->dialogs.messages.constFirst().kind, Message::Error);
+        QVERIFY(m_editor->dialogs.messages.constFirst().text.contains(QLatin1String("fake.png")));
+        QVERIFY(m_editor->state() == before);
     } else {
         QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, warning}}));
         QVERIFY(m_editor->state() == before);
@@ -253,6 +262,7 @@ void TestEditorDesktop::cardsSetDroppedOnWindow_data()
     QTest::newRow("a set over a slot") << "set" << true;
     QTest::newRow("not a card set") << "text" << false;
     QTest::newRow("a set in capitals") << "SET" << false;
+    QTest::newRow("five bytes") << "five bytes" << false;
 }
 
 // The slot leaves a card-set file to the window, which opens it as
@@ -264,11 +274,12 @@ void TestEditorDesktop::cardsSetDroppedOnWindow()
     QFETCH(bool, overSlot);
     deckwright::TForm1 &form = m_editor->form();
     QString path;
-    if (file == QLatin1String("text")) {
+    if (file == QLatin1String("text") || file == QLatin1String("five bytes")) {
         path = m_dir->filePath(QStringLiteral("texte.zdk"));
         QFile text(path);
         QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write(QByteArray("Pas un set de cartes.\n").repeated(20));
+        text.write(file == QLatin1String("text") ? QByteArray("Pas un set de cartes.\n").repeated(20)
+                                                 : QByteArray("ZDK\0\0", 5));
     } else {
         path = fixtures::writeSet(m_dir->path(), file == QLatin1String("SET") ? "JEU.ZDK" : "jeu.zdk",
                                   QStringLiteral("Déposé"), 50);
@@ -281,6 +292,10 @@ void TestEditorDesktop::cardsSetDroppedOnWindow()
 
     if (file == QLatin1String("text")) {
         QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, notACardSet}}));
+        QVERIFY(m_editor->state() == before);
+    } else if (file == QLatin1String("five bytes")) {
+        QCOMPARE(m_editor->dialogs.messages.size(), 1);
+        QCOMPARE(m_editor->dialogs.messages.constFirst().kind, Message::Error);
         QVERIFY(m_editor->state() == before);
     } else {
         QVERIFY(m_editor->dialogs.messages.isEmpty());
