@@ -50,7 +50,7 @@ public:
 
 QAccessibleInterface *slotAccessibleFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("deckwright::SlotPicture"))
+    if (className == QLatin1String(SlotPicture::staticMetaObject.className()))
         return new SlotAccessible(static_cast<SlotPicture *>(object));
     return nullptr;
 }
@@ -84,16 +84,11 @@ void SlotPicture::showNothing()
     describe(false);
 }
 
-// Qt 6.4 changes the description without a word to an assistive tool, which
-// would go on reading the slot as it was.
+// Qt tells an assistive tool of the change, so a screen reader reading the
+// slot hears its new content.
 void SlotPicture::describe(bool holdsPicture)
 {
-    const QString description = slotDescription(holdsPicture);
-    if (description == accessibleDescription())
-        return;
-    setAccessibleDescription(description);
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    setAccessibleDescription(slotDescription(holdsPicture));
 }
 
 void SlotPicture::mousePressEvent(QMouseEvent *event)
