@@ -1,102 +1,344 @@
 #include "atomicfile.h"
 
 #include "errors.h"
+#include "inputfile.h"
 
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-QString partialPrefix(const QFileInfo &target)
+// As the kernel's own bound on the links met in one path.
+constexpr int MaxLinkDepth = 40;
+// Longer target names are shortened in their temporaries' names, which must
+// fit wherever the target's name did (255 bytes on most file systems).
+constexpr qsizetype LongestNameKept = 40;
+constexpr qsizetype RandomLength = 6;
+
+[[noreturn]] void failCreate(const QString &fileName, const QString &why)
 {
-    return QLatin1Char('.') + target.fileName() + QStringLiteral(".partial-");
+    throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2.").arg(fileName, why));
 }
 
 [[noreturn]] void failWrite(const QString &fileName, const QString &why)
 {
-    throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2").arg(fileName, why));
+    throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2.").arg(fileName, why));
 }
 
-QString systemError()
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// The file a save replaces, with every symbolic link on the way followed.
+struct Target {
+    QByteArray path;
+    QByteArray folder;
+    QByteArray name;
+};
+
+Target splitPath(const QByteArray &path)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return {path, QByteArrayLiteral("."), path};
+    return {path, slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
 }
 
-// The temporary file of a save of `fileName` still being written, or left
-// by a save that was killed: ".<name>.partial-" and six characters.
-bool isPartialSaveOf(const QString &fileName, const QString &entryName)
+// A save through a link replaces the file that the link names and leaves the
+// link in place, as editors do; a link that names no file yet creates it.
+Target resolveLinks(const QString &fileName)
 {
-    const QString prefix = partialPrefix(QFileInfo(fileName));
-    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    return entryName.startsWith(prefix) && suffix.match(QStringView(entryName).mid(prefix.size())).hasMatch();
+    QByteArray path = QFile::encodeName(fileName);
+    for (int depth = 0;; ++depth) {
+        struct stat status {};
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return splitPath(path);
+        if (depth == MaxLinkDepth)
+            failCreate(fileName, systemErrorText(ELOOP));
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.constData(), link.data(), size_t(link.size()));
+        if (length < 0)
+            failCreate(fileName, systemErrorText(errno));
+        link.truncate(length);
+        path = link.startsWith('/') ? link : splitPath(path).folder + '/' + link;
+    }
+}
+
+// The temporaries of a save of `name` are ".<name>.partial-" and six
+// letters or digits. A long name is cut (at a character boundary) and
+// marked with a hash of the whole, so two long names never share them.
+QByteArray partialPrefix(const QByteArray &name)
+{
+    QByteArray stem = name;
+    if (stem.size() > LongestNameKept) {
+        qsizetype cut = LongestNameKept - 9;
+        while (cut > 0 && (quint8(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(4).toHex();
+        stem = name.left(cut) + '~' + hash;
+    }
+    return '.' + stem + QByteArrayLiteral(".partial-");
+}
+
+bool isPartialSaveOf(const QByteArray &prefix, const char *entryName)
+{
+    const QByteArray entry(entryName);
+    if (entry.size() != prefix.size() + RandomLength || !entry.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 // A save that was killed leaves its temporary file behind; the next save of
 // the same target clears it. Only names of our own making are touched, so a
 // user's "Jeu.zdk.ancien" is never at risk.
-void removePartialSaves(const QFileInfo &target)
+void removePartialSaves(const Target &target)
 {
-    const QDir folder = target.dir();
-    const QStringList entries = folder.entryList({partialPrefix(target) + QLatin1Char('*')},
-                                                 QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (isPartialSaveOf(target.filePath(), entry))
-            QFile::remove(folder.filePath(entry));
+    DIR *folder = ::opendir(target.folder.constData());
+    if (!folder)
+        return;
+    const QByteArray prefix = partialPrefix(target.name);
+    while (const dirent *entry = ::readdir(folder)) {
+        if (isPartialSaveOf(prefix, entry->d_name))
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+// Made by hand rather than with mkstemp so that the system applies the
+// umask (or the folder's default ACL) to `mode` itself: a new set gets what
+// any new file of the user's would, with no need to read the umask.
+int createTemporary(const Target &target, mode_t mode, QByteArray &path)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QByteArray prefix = target.folder + '/' + partialPrefix(target.name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = prefix;
+        for (qsizetype i = 0; i < RandomLength; ++i)
+            path += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Removes the temporary file on every way out but a successful rename.
+class TemporaryRemover {
+public:
+    explicit TemporaryRemover(const QByteArray &path) : m_path(path) {}
+    TemporaryRemover(const TemporaryRemover &) = delete;
+    TemporaryRemover &operator=(const TemporaryRemover &) = delete;
+    ~TemporaryRemover() { removeNow(); }
+    void removeNow()
+    {
+        if (!m_path.isEmpty())
+            ::unlink(m_path.constData());
+        m_path.clear();
+    }
+    void keep() { m_path.clear(); }
+
+private:
+    QByteArray m_path;
+};
+
+void writeAll(int fd, const QByteArray &bytes, off_t at, const QString &fileName)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A write of nothing on a regular file means no room left.
+        if (written <= 0)
+            failWrite(fileName, systemErrorText(written < 0 ? errno : ENOSPC));
+        done += written;
     }
 }
 
-// The new file keeps the permissions of the one it replaces; a new file gets
-// what the user's umask gives an ordinary file.
-void setFinalPermissions(int fd, const QFileInfo &target)
+void syncData(int fd, const QString &fileName)
 {
-    struct stat old {};
-    mode_t mode;
-    if (::stat(QFile::encodeName(target.filePath()).constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    if (::fsync(fd) != 0)
+        failWrite(fileName, systemErrorText(errno));
+}
+
+// The new file gets the old one's owner and group. False when the process
+// may not give them (only root gives a file away; others may choose among
+// their own groups).
+bool keepOwner(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    const uid_t owner = now.st_uid == old.st_uid ? uid_t(-1) : old.st_uid;
+    const gid_t group = now.st_gid == old.st_gid ? gid_t(-1) : old.st_gid;
+    return (owner == uid_t(-1) && group == gid_t(-1)) || ::fchown(fd, owner, group) == 0;
+}
+
+// Set after the data and the owner, which both clear the set-user and
+// set-group bits. False when the file system refuses the mode.
+bool keepMode(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    return (now.st_mode & 07777) == (old.st_mode & 07777) || ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// As `cp --preserve=xattr`: what the process may not set (a "trusted."
+// attribute without privilege, a name the file system does not know) is
+// left behind without failing the save.
+void copyExtendedAttributes(int from, int to)
+{
+    const ssize_t listSize = ::flistxattr(from, nullptr, 0);
+    if (listSize <= 0)
+        return;
+    std::vector<char> names(static_cast<size_t>(listSize));
+    const ssize_t got = ::flistxattr(from, names.data(), names.size());
+    if (got <= 0)
+        return;
+    std::vector<char> value;
+    for (const char *name = names.data(); name < names.data() + got; name += std::strlen(name) + 1) {
+        const ssize_t valueSize = ::fgetxattr(from, name, nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        value.resize(size_t(valueSize));
+        const ssize_t read = ::fgetxattr(from, name, value.data(), value.size());
+        if (read >= 0)
+            ::fsetxattr(to, name, value.data(), size_t(read), 0);
     }
-    ::fchmod(fd, mode);
+}
+
+// The fallback when the file cannot be replaced: the folder may not be
+// written, or a new file could not keep the old one's owner, group or mode.
+// Overwriting the file itself, as cp does, is less safe: a crash or a power
+// cut in the middle leaves a file that is neither the old set nor the new.
+// So the whole set is already in memory, its room is reserved before the
+// first byte changes (a full disk or a size limit then fails with the old
+// file untouched), and it goes out in one write followed by a sync.
+void writeInPlace(int fd, const QByteArray &bytes, const QString &fileName)
+{
+    const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (reserved == ENOSPC || reserved == EFBIG || reserved == EDQUOT)
+        failWrite(fileName, systemErrorText(reserved));
+    writeAll(fd, bytes, 0, fileName);
+    if (::ftruncate(fd, off_t(bytes.size())) != 0)
+        failWrite(fileName, systemErrorText(errno));
+    syncData(fd, fileName);
+}
+
+// After a rename the folder holds the new name; syncing it makes that last
+// through a power cut. Some file systems refuse to sync a folder, and the
+// set is already saved then, so nothing is reported.
+void syncFolder(const QByteArray &folder)
+{
+    const Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isOpen())
+        ::fsync(fd.get());
+}
+
+bool mayOnlyWriteInPlace(int cause)
+{
+    return cause == EACCES || cause == EPERM;
 }
 
 } // namespace
 
 void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
-    const QFileInfo target(fileName);
-    if (target.isDir())
-        throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : c'est un dossier.").arg(fileName));
+    const Target target = resolveLinks(fileName);
+
+    // The file being replaced, opened for writing without truncating it:
+    // that changes nothing, and asks the system just what a plain save
+    // would (a read-only file, a read-only disk, an ACL all refuse here).
+    struct stat old {};
+    Descriptor existing;
+    if (::stat(target.path.constData(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
+            failCreate(fileName, systemErrorText(EISDIR));
+        if (!S_ISREG(old.st_mode))
+            failCreate(fileName, notRegularFileText());
+        existing.reset(::open(target.path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!existing.isOpen())
+            failCreate(fileName, systemErrorText(errno));
+        if (::fstat(existing.get(), &old) != 0 || !S_ISREG(old.st_mode))
+            failCreate(fileName, notRegularFileText());
+    } else if (errno != ENOENT) {
+        failCreate(fileName, systemErrorText(errno));
+    }
 
     removePartialSaves(target);
 
-    QTemporaryFile temporary(target.dir().filePath(partialPrefix(target) + QStringLiteral("XXXXXX")));
-    if (!temporary.open()) {
-        throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2")
-                                .arg(fileName, temporary.errorString()));
+    QByteArray temporaryPath;
+    const Descriptor temporary(createTemporary(target, existing.isOpen() ? old.st_mode & 0777 : 0666,
+                                               temporaryPath));
+    if (!temporary.isOpen()) {
+        const int cause = errno;
+        if (existing.isOpen() && mayOnlyWriteInPlace(cause))
+            return writeInPlace(existing.get(), bytes, fileName);
+        failCreate(fileName, systemErrorText(cause));
     }
-    // Written and flushed by hand, each result checked: a short write (disk
-    // full, file-size limit) must fail the save, never rename a cut file.
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush())
-        failWrite(fileName, temporary.errorString());
-    const int fd = temporary.handle();
-    setFinalPermissions(fd, target);
-    if (::fsync(fd) != 0)
-        failWrite(fileName, systemError());
+    TemporaryRemover remover(temporaryPath);
 
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (std::rename(from.constData(), to.constData()) != 0)
-        failWrite(fileName, systemError());
-    temporary.setAutoRemove(false);
+    if (existing.isOpen() && !keepOwner(temporary.get(), old)) {
+        remover.removeNow();
+        return writeInPlace(existing.get(), bytes, fileName);
+    }
+    writeAll(temporary.get(), bytes, 0, fileName);
+    if (existing.isOpen()) {
+        copyExtendedAttributes(existing.get(), temporary.get());
+        if (!keepMode(temporary.get(), old)) {
+            remover.removeNow();
+            return writeInPlace(existing.get(), bytes, fileName);
+        }
+    }
+    syncData(temporary.get(), fileName);
+
+    if (::rename(temporaryPath.constData(), target.path.constData()) != 0) {
+        const int cause = errno;
+        // A folder with the sticky bit lets us create files but not replace
+        // another user's.
+        if (existing.isOpen() && mayOnlyWriteInPlace(cause)) {
+            remover.removeNow();
+            return writeInPlace(existing.get(), bytes, fileName);
+        }
+        failWrite(fileName, systemErrorText(cause));
+    }
+    remover.keep();
+    syncFolder(target.folder);
 }

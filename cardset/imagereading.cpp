@@ -3,7 +3,6 @@
 #include "errors.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 namespace {
@@ -72,20 +71,4 @@ QImage decodePicture(const QByteArray &bytes, const char *format, const QString 
     if (image.format() != target)
         image.convertTo(target);
     return image;
-}
-
-QByteArray readWholeFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2")
-                              .arg(fileName, file.errorString()));
-    }
-    const qint64 expected = file.size();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != expected) {
-        throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2")
-                             .arg(fileName, file.errorString()));
-    }
-    return bytes;
 }

@@ -16,6 +16,12 @@
 // set hold over a gigabyte of pixels.
 inline constexpr int MaxPictureSide = 2048;
 
+// A picture file larger than this is refused before it is read. A 100 x 160
+// card takes 64 000 bytes as raw pixels, so even an uncompressed BMP with a
+// colour profile stays far below; a link to a device, or a huge file named
+// ".png", can no longer fill the memory.
+inline constexpr qint64 MaxPictureFileSize = 16 * 1024 * 1024;
+
 // The size the format's header announces, read without decoding pixels.
 // Throws EDecodeError when the header is unreadable.
 QSize pictureSize(const QByteArray &bytes, const char *format, const QString &origin);
@@ -25,5 +31,7 @@ QSize pictureSize(const QByteArray &bytes, const char *format, const QString &or
 // also for a header announcing more than MaxPictureSide on a side.
 QImage decodePicture(const QByteArray &bytes, const char *format, const QString &origin);
 
-// Reads a whole file. Throws EFOpenError, EReadError.
+// Reads a whole picture file, opened as inputfile.h says. Throws EFOpenError
+// (also for a FIFO, device or folder), EReadError (also for a file larger
+// than MaxPictureFileSize, or when memory runs out).
 QByteArray readWholeFile(const QString &fileName);

@@ -1,19 +1,82 @@
 #include "inputfile.h"
 
 #include "errors.h"
+#include "imagereading.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+[[noreturn]] void failOpen(const QString &shownName, const QString &why)
+{
+    throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(shownName, why));
+}
+
+[[noreturn]] void failRead(const QString &shownName, const QString &why)
+{
+    throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2.").arg(shownName, why));
+}
+
+// Reads until the end of the file, refusing it once it holds more than
+// `limit` bytes. The size the file system reports is only a first guess: a
+// file can grow while it is read, and some (in /proc) say 0 and hold more.
+QByteArray readUpTo(int fd, qint64 reportedSize, qint64 limit, const QString &shownName)
+{
+    const auto tooLarge = [&] {
+        failRead(shownName, QStringLiteral("le fichier est trop grand pour une image (plus de %1 Mo)")
+                                .arg(limit / (1024 * 1024)));
+    };
+    if (reportedSize > limit)
+        tooLarge();
+    // One byte more than expected, so that the end is seen in one read.
+    QByteArray bytes(qsizetype(reportedSize) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > limit)
+                tooLarge();
+            bytes.resize(qsizetype(qMin<qint64>(qint64(total) * 2 + 4096, limit + 1)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failRead(shownName, systemErrorText(errno));
+        if (got == 0)
+            break;
+        total += got;
+    }
+    bytes.truncate(total);
+    return bytes;
+}
+
+} // namespace
+
 InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QString &shownName)
 {
-    // O_NONBLOCK so that opening a FIFO without a writer returns at once;
-    // O_NOCTTY so that a terminal named as a card set never becomes ours.
+    // Looked at before opening: opening a device can act (a tape rewinds, a
+    // watchdog starts), and a card set or a picture is never one.
+    struct stat status {};
+    if (::stat(nativePath.constData(), &status) != 0) {
+        const int cause = errno;
+        if (cause == ENOENT || cause == ENOTDIR)
+            return InputStatus::Missing;
+        failOpen(shownName, systemErrorText(cause));
+    }
+    if (!S_ISREG(status.st_mode))
+        return InputStatus::NotRegular;
+
+    // The name may be replaced by a FIFO between the look and the open:
+    // O_NONBLOCK so that opening one without a writer returns at once,
+    // O_NOCTTY so that a terminal never becomes ours, and the check again
+    // on what was opened.
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int cause = errno;
@@ -21,10 +84,8 @@ InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QStri
             return InputStatus::Missing;
         if (cause == ENXIO) // a socket, or a device without its driver
             return InputStatus::NotRegular;
-        throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.")
-                              .arg(shownName, systemErrorText(cause)));
+        failOpen(shownName, systemErrorText(cause));
     }
-    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return InputStatus::NotRegular;
@@ -32,12 +93,36 @@ InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QStri
     // Reads of a regular file never block, but the flag must not surprise
     // anyone who is handed the descriptor.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: the readers make a few exact reads or one whole read, and
+    // a buffer would only copy each byte once more.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.")
-                              .arg(shownName, file.errorString()));
+        failOpen(shownName, file.errorString());
     }
     return InputStatus::Opened;
+}
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    QFile file;
+    switch (openInputFile(file, QFile::encodeName(fileName), fileName)) {
+    case InputStatus::Opened:
+        break;
+    case InputStatus::Missing:
+        failOpen(fileName, systemErrorText(ENOENT));
+    case InputStatus::NotRegular:
+        failOpen(fileName, notRegularFileText());
+    }
+    try {
+        return readUpTo(file.handle(), file.size(), MaxPictureFileSize, fileName);
+    } catch (const std::bad_alloc &) {
+        failRead(fileName, systemErrorText(ENOMEM));
+    }
+}
+
+QString notRegularFileText()
+{
+    return QStringLiteral("ce n'est pas un fichier ordinaire");
 }
 
 QString systemErrorText(int errnum)
@@ -76,6 +161,9 @@ QString systemErrorText(int errnum)
         return QStringLiteral("le fichier est occupé");
     case EXDEV:
         return QStringLiteral("le fichier est sur un autre disque");
+    case ENXIO:
+    case ENODEV:
+        return notRegularFileText();
     default:
         return QStringLiteral("erreur système %1 (%2)")
             .arg(errnum)

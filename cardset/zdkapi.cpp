@@ -2,15 +2,16 @@
 
 #include "atomicfile.h"
 #include "cp1252.h"
+#include "inputfile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,7 @@ QByteArray readAt(QIODevice &device, qint64 pos, qint64 length, const QString &o
 
 bool isMagic(const char *bytes)
 {
-    return qFromLittleEndian<quint64>(bytes) == CardsSetMagic;
+    return std::memcmp(bytes, CardsSetMagic.data(), CardsSetMagic.size()) == 0;
 }
 
 QString decodeName(const char *field)
@@ -88,8 +89,11 @@ using Trailer = std::array<char, CARDS_SET_TRAILER_SIZE>;
 // too short for even the header is a read error.
 bool readTrailer(QIODevice &device, qint64 length, Trailer &trailer, const QString &origin)
 {
-    Q_ASSERT(device.isOpen() && !device.isSequential());
     Q_ASSERT(length <= qint64(trailer.size()));
+    // A pipe or a device has no end to find a trailer from: whatever it
+    // holds, it is not a card-set file.
+    if (!device.isOpen() || device.isSequential())
+        return false;
     const qint64 size = device.size();
     if (size < CARDS_SET_HEADER_SIZE) {
         failRead(origin,
@@ -104,21 +108,6 @@ bool readTrailer(QIODevice &device, qint64 length, Trailer &trailer, const QStri
     readInto(device, size - CARDS_SET_TRAILER_SIZE, trailer.data(), length, origin,
              QStringLiteral("la fin du fichier"));
     return isMagic(trailer.data());
-}
-
-// Opens a file for the readers. False when there is nothing to read: no such
-// file, or a folder.
-bool openForReading(QFile &file)
-{
-    // Unbuffered: the readers make a few exact reads, and a buffer would
-    // only copy each byte once more.
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return true;
-    const QFileInfo info(file.fileName());
-    if (!info.exists() || info.isDir())
-        return false;
-    throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2")
-                          .arg(file.fileName(), file.errorString()));
 }
 
 // The whole file as SaveCardsSet lays it out. Everything that can refuse the
@@ -138,7 +127,17 @@ QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, cons
         }
         pictures[slot] = Images[slot].encoded();
         const quint64 size = quint64(pictures[slot].size());
-        if (size > MaxFileField || position > MaxFileField) {
+        // The readers would refuse a larger picture: never write a set that
+        // cannot be read back.
+        if (size > MaxCardsSetEntrySize) {
+            throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : l'image de la case %2 "
+                                             "fait %3 octets, plus que les %4 qu'une carte peut occuper.")
+                                  .arg(origin)
+                                  .arg(slot)
+                                  .arg(size)
+                                  .arg(MaxCardsSetEntrySize));
+        }
+        if (position > MaxFileField) {
             throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : l'image de la case %2 "
                                              "dépasse la taille permise par le format.")
                                   .arg(origin)
@@ -152,7 +151,7 @@ QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, cons
         position += size;
     }
 
-    const QByteArray magic(CARDS_SET_MAGIC.data(), CARDS_SET_MAGIC.size());
+    const QByteArray magic(CardsSetMagic.data(), CardsSetMagic.size());
     QByteArray file;
     file.reserve(qsizetype(position) + CARDS_SET_TRAILER_SIZE);
     file += magic;
@@ -168,6 +167,68 @@ void writeAll(QIODevice &device, const QByteArray &bytes, const QString &origin)
 {
     if (device.write(bytes) != bytes.size())
         failWrite(origin, device.errorString());
+}
+
+TCardsSetEntry entryOf(const Trailer &trailer, int e)
+{
+    return decodeCardsSetEntry(trailer.data() + EntriesPos + e * CARDS_SET_ENTRY_SIZE);
+}
+
+// Checks one entry against the file before anything is read for it, so a
+// forged Size never reserves memory.
+void checkEntry(const TCardsSetEntry &entry, int e, quint64 fileSize, const QString &origin)
+{
+    if (quint64(entry.Offset) + entry.Size > fileSize) {
+        failRead(origin, QStringLiteral("l'image de l'entrée %1 dépasse la fin du fichier "
+                                        "(position %2, %3 octets).")
+                             .arg(e)
+                             .arg(entry.Offset)
+                             .arg(entry.Size));
+    }
+    if (entry.Size > MaxCardsSetEntrySize) {
+        throw ERangeError(QStringLiteral("Lecture impossible de « %1 » : l'image de l'entrée %2 fait "
+                                         "%3 octets, plus que les %4 qu'une carte peut occuper.")
+                              .arg(origin)
+                              .arg(e)
+                              .arg(entry.Size)
+                              .arg(MaxCardsSetEntrySize));
+    }
+    if (entry.Index >= CardImageCount) {
+        throw ERangeError(QStringLiteral("Lecture impossible de « %1 » : l'entrée %2 désigne "
+                                         "la case %3, hors de 0 à 9.")
+                              .arg(origin)
+                              .arg(e)
+                              .arg(entry.Index));
+    }
+}
+
+// The ten pictures with their slots, in entry order. Entries that name the
+// same bytes share one picture, read and decoded once: ten entries naming
+// one range cost what one does, in memory and in a re-save alike.
+std::vector<std::pair<int, TPNGObject>> decodeEntries(QIODevice &device, const Trailer &trailer,
+                                                      const QString &origin)
+{
+    const quint64 fileSize = quint64(device.size());
+    std::vector<std::pair<int, TPNGObject>> decoded;
+    decoded.reserve(CardImageCount);
+    for (int e = 0; e < CardImageCount; ++e) {
+        const TCardsSetEntry entry = entryOf(trailer, e);
+        checkEntry(entry, e, fileSize, origin);
+        int earlier = 0;
+        while (earlier < e && (entryOf(trailer, earlier).Offset != entry.Offset
+                               || entryOf(trailer, earlier).Size != entry.Size))
+            ++earlier;
+        if (earlier < e) {
+            decoded.emplace_back(entry.Index, decoded[size_t(earlier)].second);
+            continue;
+        }
+        const QByteArray data = readAt(device, entry.Offset, entry.Size, origin,
+                                       QStringLiteral("l'image de l'entrée %1").arg(e));
+        TPNGObject picture;
+        picture.loadFromBytes(data, QStringLiteral("%1, entrée %2").arg(origin).arg(e));
+        decoded.emplace_back(entry.Index, std::move(picture));
+    }
+    return decoded;
 }
 
 } // namespace
@@ -233,32 +294,13 @@ bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const Q
 
     // Every picture is decoded before any slot changes, so a set that fails
     // half way leaves the caller's pictures as they were.
-    const quint64 fileSize = quint64(device.size());
     std::vector<std::pair<int, TPNGObject>> decoded;
-    decoded.reserve(CardImageCount);
-    for (int e = 0; e < CardImageCount; ++e) {
-        const TCardsSetEntry entry =
-            decodeCardsSetEntry(trailer.data() + EntriesPos + e * CARDS_SET_ENTRY_SIZE);
-        // Checked before reading, so that a forged Size never reserves memory.
-        if (quint64(entry.Offset) + entry.Size > fileSize) {
-            failRead(origin, QStringLiteral("l'image de l'entrée %1 dépasse la fin du fichier "
-                                            "(position %2, %3 octets).")
-                                 .arg(e)
-                                 .arg(entry.Offset)
-                                 .arg(entry.Size));
-        }
-        const QByteArray data = readAt(device, entry.Offset, entry.Size, origin,
-                                       QStringLiteral("l'image de l'entrée %1").arg(e));
-        if (entry.Index >= CardImageCount) {
-            throw ERangeError(QStringLiteral("Lecture impossible de « %1 » : l'entrée %2 désigne "
-                                             "la case %3, hors de 0 à 9.")
-                                  .arg(origin)
-                                  .arg(e)
-                                  .arg(entry.Index));
-        }
-        TPNGObject picture;
-        picture.loadFromBytes(data, QStringLiteral("%1, entrée %2").arg(origin).arg(e));
-        decoded.emplace_back(entry.Index, std::move(picture));
+    try {
+        decoded = decodeEntries(device, trailer, origin);
+    } catch (const std::bad_alloc &) {
+        // Thrown here, the pictures already decoded are released before the
+        // message is made.
+        failRead(origin, systemErrorText(ENOMEM) + QLatin1Char('.'));
     }
     for (auto &[slot, picture] : decoded)
         Images[slot] = std::move(picture);
@@ -267,23 +309,39 @@ bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const Q
 
 bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name)
 {
-    const QByteArray bytes = assembleCardsSet(Images, name, fileName);
+    QByteArray bytes;
+    try {
+        bytes = assembleCardsSet(Images, name, fileName);
+    } catch (const std::bad_alloc &) {
+        failWrite(fileName, systemErrorText(ENOMEM) + QLatin1Char('.'));
+    }
     writeFileAtomically(fileName, bytes);
     return true;
 }
 
+bool LoadCardsSet(const QByteArray &nativePath, const QString &shownName, TCardImages &Images,
+                  QString &name)
+{
+    QFile file;
+    if (openInputFile(file, nativePath, shownName) != InputStatus::Opened)
+        return false;
+    return readCardsSet(file, Images, name, shownName);
+}
+
+bool ReadCardsSetName(const QByteArray &nativePath, const QString &shownName, QString &name)
+{
+    QFile file;
+    if (openInputFile(file, nativePath, shownName) != InputStatus::Opened)
+        return false;
+    return readCardsSetName(file, name, shownName);
+}
+
 bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name)
 {
-    QFile file(fileName);
-    if (!openForReading(file))
-        return false;
-    return readCardsSet(file, Images, name, fileName);
+    return LoadCardsSet(QFile::encodeName(fileName), fileName, Images, name);
 }
 
 bool ReadCardsSetName(const QString &fileName, QString &name)
 {
-    QFile file(fileName);
-    if (!openForReading(file))
-        return false;
-    return readCardsSetName(file, name, fileName);
+    return ReadCardsSetName(QFile::encodeName(fileName), fileName, name);
 }

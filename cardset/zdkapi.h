@@ -26,9 +26,9 @@ inline constexpr int CARDS_SET_NAME_MAX = 31;
 
 // The card-set file (".zdk"), N bytes long, all integers little-endian:
 //
-//   0        8            CARDS_SET_MAGIC: 'Z' 'D' 'K' 00 00 00 00 00
+//   0        8            CardsSetMagic: 'Z' 'D' 'K' 00 00 00 00 00
 //   8        S0+...+S9    the PNG data streams of the pictures, back to back
-//   N-160    8            CARDS_SET_MAGIC again: the trailer starts here
+//   N-160    8            CardsSetMagic again: the trailer starts here
 //   N-152    32           name field: byte 0 the length L (0 to 31),
 //                         bytes 1..L the name in Windows-1252, then zeros
 //   N-120    120          ten TCardsSetEntry, entry e at N-120 + 12*e
@@ -43,10 +43,8 @@ inline constexpr int CARDS_SET_NAME_MAX = 31;
 // and Size only after checking them against N, so the pictures may lie
 // anywhere and in any order; the writer puts entry e at slot e, in order.
 // A file too short for both header and trailer (CARDS_SET_MIN_SIZE) holds
-// no set, whatever its first bytes.
-inline constexpr std::array<char, 8> CARDS_SET_MAGIC = {'Z', 'D', 'K', 0, 0, 0, 0, 0};
-// The magic read as one 64-bit little-endian value, the way readers compare it.
-inline constexpr quint64 CardsSetMagic = 0x00000000004B445AULL;
+// no set, whatever its first bytes. All eight bytes of a magic must match.
+inline constexpr std::array<char, 8> CardsSetMagic = {'Z', 'D', 'K', 0, 0, 0, 0, 0};
 inline constexpr int CARDS_SET_HEADER_SIZE = 8;
 inline constexpr int CARDS_SET_NAME_FIELD_SIZE = 32;
 inline constexpr int CARDS_SET_ENTRY_SIZE = 12;
@@ -60,9 +58,16 @@ struct TCardsSetEntry {
     quint32 Offset = 0;
 };
 static_assert(sizeof(TCardsSetEntry) == CARDS_SET_ENTRY_SIZE);
+static_assert(CardsSetMagic.size() == CARDS_SET_HEADER_SIZE);
 static_assert(CARDS_SET_TRAILER_SIZE
               == CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE
                   + CardImageCount * CARDS_SET_ENTRY_SIZE);
+
+// The largest picture stream an entry may hold, read or written. A 100 x 160
+// card takes 64 000 bytes as raw RGBA, so a real card's PNG stays far below
+// even stored without compression; the bound keeps what a forged set can
+// make the readers hold to ten of these, whatever the file's size.
+inline constexpr quint32 MaxCardsSetEntrySize = 1024 * 1024;
 
 // Entries to and from their 12 bytes on disk (`bytes` holds at least 12).
 TCardsSetEntry decodeCardsSetEntry(const char *bytes);
@@ -76,26 +81,38 @@ void CreateCardImages(TCardImages &Images);
 // Releases every slot's picture, slot 0 first; the slots are empty afterwards.
 void FreeCardImages(TCardImages &Images);
 
-// Writes the set atomically: a temporary file beside the target is renamed
-// over it only once complete. Refuses (ERangeError) a set in which a slot
-// holds no picture, before touching the disk. Names longer than 31
+// Writes the set as writeFileAtomically does (atomicfile.h). Refuses
+// (ERangeError) a set in which a slot holds no picture or a picture larger
+// than MaxCardsSetEntrySize, before touching the disk. Names longer than 31
 // characters are cut to 31. Returns true whenever it returns.
 // Throws EFCreateError, EWriteError, ERangeError.
 bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name);
 
 // Reads a set. False, with Images and name untouched, when no such file
-// exists (or it is a folder) or it is not a card-set file. Otherwise the
-// name is delivered first, then every picture is decoded; only when all
+// exists or it is not a card-set file: a folder, FIFO, device or socket is
+// none, and is never read (inputfile.h). Otherwise the name is delivered
+// first, then every picture is decoded, each (Offset, Size) range once,
+// entries naming the same range sharing one picture; only when all
 // succeeded are they applied to Images in file order. On any error Images
-// is unchanged. Throws EFOpenError, EReadError, ERangeError, EDecodeError.
+// is unchanged. Throws EFOpenError, EReadError (also for an entry beyond
+// the end or when memory runs out), ERangeError (an Index above 9, a Size
+// above MaxCardsSetEntrySize), EDecodeError.
 bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name);
 
 // Reads only the name from the trailer. False, name untouched, when no such
 // file exists or it is not a card-set file. Throws EFOpenError, EReadError.
 bool ReadCardsSetName(const QString &fileName, QString &name);
 
+// The same two for a name exactly as the file system holds it (the bytes a
+// folder listing gave, which need not be UTF-8); `shownName` names the file
+// in error messages.
+bool LoadCardsSet(const QByteArray &nativePath, const QString &shownName, TCardImages &Images,
+                  QString &name);
+bool ReadCardsSetName(const QByteArray &nativePath, const QString &shownName, QString &name);
+
 // The same work over an open device, so tests can use a QBuffer. `origin`
-// names the file in error messages. The device must be random-access.
+// names the file in error messages. A sequential device holds no card set:
+// the readers return false for it.
 void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
                    const QString &origin);
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin);

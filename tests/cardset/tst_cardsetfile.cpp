@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ const QList<int> FromFile = seedRange(0);
 
 QByteArray magic()
 {
-    return QByteArray(CARDS_SET_MAGIC.data(), CARDS_SET_MAGIC.size());
+    return QByteArray(CardsSetMagic.data(), CardsSetMagic.size());
 }
 
 QByteArray setBytes(const TCardImages &images, const QString &name)
@@ -206,6 +207,47 @@ protected:
     }
 };
 
+// A file of any size that costs no memory: zeros but where pieces were put.
+// It counts the bytes the reader took and the largest read it asked for.
+class SparseDevice : public QIODevice {
+public:
+    explicit SparseDevice(qint64 size) : m_size(size) {}
+    void put(qint64 at, const QByteArray &bytes) { m_pieces.append({at, bytes}); }
+    qint64 size() const override { return m_size; }
+    bool isSequential() const override { return false; }
+    qint64 totalRead = 0;
+    qint64 largestRequest = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        largestRequest = qMax(largestRequest, maxSize);
+        const qint64 from = pos();
+        const qint64 length = qBound<qint64>(0, m_size - from, maxSize);
+        std::memset(data, 0, size_t(length));
+        for (const auto &[at, bytes] : m_pieces) {
+            const qint64 start = qMax(from, at);
+            const qint64 end = qMin(from + length, at + bytes.size());
+            if (start < end)
+                std::memcpy(data + (start - from), bytes.constData() + (start - at), size_t(end - start));
+        }
+        totalRead += length;
+        return length;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_size;
+    QList<std::pair<qint64, QByteArray>> m_pieces;
+};
+
+// A pipe, a socket or a device as Qt presents it: no size, no seeking.
+class SequentialBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    bool isSequential() const override { return true; }
+};
+
 QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
@@ -217,6 +259,23 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// What `place` names goes to `path`: the bytes as a file, or a folder, to a device, or links in a loop.
+void placeInput(const QString &place, const QString &path, const QByteArray &bytes)
+{
+    if (place == QLatin1String("file")) {
+        writeFile(path, bytes);
+    } else if (place == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (place == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    } else if (place.startsWith(QLatin1String("/dev/"))) {
+        QVERIFY(QFile::link(place, path));
+    } else if (place == QLatin1String("loop")) {
+        QVERIFY(QFile::link(path + QStringLiteral(".b"), path));
+        QVERIFY(QFile::link(path, path + QStringLiteral(".b")));
+    }
 }
 
 void compareSlots(const TCardImages &images, const QList<int> &seeds)
@@ -249,9 +308,15 @@ private slots:
 
     void forgedSizeNeverReservesMemory_data();
     void forgedSizeNeverReservesMemory();
+    void readsStayBoundedWhateverTheFileSize_data();
+    void readsStayBoundedWhateverTheFileSize();
+    void repeatedRangesShareOnePicture_data();
+    void repeatedRangesShareOnePicture();
+    void sequentialDeviceHoldsNoSet();
 
     void saveRefusesEmptySlot_data();
     void saveRefusesEmptySlot();
+    void saveRefusesPictureNoReaderTakes();
     void saveReplacesExistingFile();
     void saveFailures_data();
     void saveFailures();
@@ -422,10 +487,18 @@ void TestCardsSetFile::loadCraftedFile_data()
                             << Unchanged;
 
     QTest::newRow("empty file") << file << QByteArray() << Outcome::ReadError << none << Unchanged;
-    QTest::newRow("5-byte file") << file << QByteArray("ZDK\0\0", 5) << Outcome::ReadError << none
+    QTest::newRow("5-byte file") << file << magic().left(5) << Outcome::ReadError << none
                                  << Unchanged;
-    QTest::newRow("cannot be opened") << QStringLiteral("socket") << QByteArray()
-                                      << Outcome::OpenError << none << Unchanged;
+    QTest::newRow("cannot be opened: links in a loop")
+        << QStringLiteral("loop") << QByteArray() << Outcome::OpenError << none << Unchanged;
+    QTest::newRow("socket") << QStringLiteral("socket") << QByteArray() << Outcome::Refused << none
+                            << Unchanged;
+    QTest::newRow("FIFO without a writer")
+        << QStringLiteral("fifo") << QByteArray() << Outcome::Refused << none << Unchanged;
+    QTest::newRow("link to /dev/zero")
+        << QStringLiteral("/dev/zero") << QByteArray() << Outcome::Refused << none << Unchanged;
+    QTest::newRow("link to /dev/null")
+        << QStringLiteral("/dev/null") << QByteArray() << Outcome::Refused << none << Unchanged;
 
     QTest::newRow("data one byte past the end")
         << file << withEntry(3, [](TCardsSetEntry &e, qsizetype size) {
@@ -460,6 +533,11 @@ void TestCardsSetFile::loadCraftedFile_data()
     QTest::newRow("PNG header claiming 60000 x 60000")
         << file << handMadeSet(giant, FromFile, SetName.toLatin1()) << Outcome::DecodeError
         << SetName << Unchanged;
+    QList<QByteArray> oversized = filePictures();
+    oversized[2] += QByteArray(int(MaxCardsSetEntrySize), '\0');
+    QTest::newRow("entry larger than any card")
+        << file << handMadeSet(oversized, FromFile, SetName.toLatin1()) << Outcome::RangeError
+        << SetName << Unchanged;
     QTest::newRow("smallest set: header and trailer only")
         << file << bareSet(0, "Min", {}) << Outcome::DecodeError << QStringLiteral("Min")
         << Unchanged;
@@ -474,12 +552,14 @@ void TestCardsSetFile::loadCraftedFile()
     QFETCH(QList<int>, seeds);
 
     const QString path = m_dir->filePath(QStringLiteral("crafted.zdk"));
-    if (place == QLatin1String("file"))
-        writeFile(path, bytes);
-    else if (place == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else if (place == QLatin1String("socket") && !makeSocketFile(path))
-        QSKIP("no Unix socket can be made here (temporary path too long?)");
+    if (place == QLatin1String("socket")) {
+        if (!makeSocketFile(path))
+            QSKIP("no Unix socket can be made here (temporary path too long?)");
+    } else {
+        placeInput(place, path, bytes);
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     TCardImages images = fixtures::distinctCardImages(SeedsBefore);
     QString loadedName = NameBefore;
@@ -499,12 +579,14 @@ void TestCardsSetFile::readNameOfCraftedFile()
     QFETCH(QString, name);
 
     const QString path = m_dir->filePath(QStringLiteral("crafted.zdk"));
-    if (place == QLatin1String("file"))
-        writeFile(path, bytes);
-    else if (place == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else if (place == QLatin1String("socket") && !makeSocketFile(path))
-        QSKIP("no Unix socket can be made here (temporary path too long?)");
+    if (place == QLatin1String("socket")) {
+        if (!makeSocketFile(path))
+            QSKIP("no Unix socket can be made here (temporary path too long?)");
+    } else {
+        placeInput(place, path, bytes);
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     // The name reader stops at the name: whatever lies in the entries and
     // pictures does not concern it.
@@ -543,6 +625,138 @@ void TestCardsSetFile::forgedSizeNeverReservesMemory()
     compareSlots(images, Unchanged);
 }
 
+void TestCardsSetFile::readsStayBoundedWhateverTheFileSize_data()
+{
+    QTest::addColumn<qint64>("fileSize");
+    QTest::addColumn<QList<qint64>>("offsets"); // entry e's Offset; a picture lies at each
+    QTest::addColumn<QList<qint64>>("sizes");   // entry e's Size
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<qint64>("mostRead");       // bytes the reader may take in all
+
+    constexpr qint64 MB = 1024 * 1024;
+    constexpr qint64 ends = CARDS_SET_HEADER_SIZE + CARDS_SET_TRAILER_SIZE;
+    const auto tenTimes = [](qint64 value) { return QList<qint64>(CardImageCount, value); };
+    QList<qint64> spread;
+    for (int e = 0; e < CardImageCount; ++e)
+        spread << 8 + e * 20 * MB;
+
+    QTest::newRow("300 MB, ten entries naming one 900 KB range")
+        << 300 * MB << tenTimes(8) << tenTimes(900 * 1024) << Outcome::Loaded << ends + 900 * 1024;
+    QTest::newRow("300 MB, ten distinct ranges of the largest size")
+        << 300 * MB << spread << tenTimes(MaxCardsSetEntrySize) << Outcome::Loaded
+        << ends + 10 * qint64(MaxCardsSetEntrySize);
+    QList<qint64> firstHuge = tenTimes(1000);
+    firstHuge[0] = 290 * MB;
+    QTest::newRow("300 MB, one entry of 290 MB")
+        << 300 * MB << tenTimes(8) << firstHuge << Outcome::RangeError << ends;
+    QList<qint64> lastOver = tenTimes(1000);
+    lastOver[9] = MaxCardsSetEntrySize + 1;
+    QTest::newRow("300 MB, last entry one byte over the limit")
+        << 300 * MB << spread << lastOver << Outcome::RangeError << ends + 9 * 1000;
+    QTest::newRow("4 GiB + 1 KB, entry ending past 4 GiB")
+        << (qint64(1) << 32) + 1024 << tenTimes(0xFFFFFF00) << tenTimes(0x1000) << Outcome::ReadError
+        << ends;
+}
+
+void TestCardsSetFile::readsStayBoundedWhateverTheFileSize()
+{
+    QFETCH(qint64, fileSize);
+    QFETCH(QList<qint64>, offsets);
+    QFETCH(QList<qint64>, sizes);
+    QFETCH(Outcome, outcome);
+    QFETCH(qint64, mostRead);
+
+    SparseDevice device(fileSize);
+    const QByteArray picture = fixtures::distinctCardImages(0)[0].encoded();
+    QByteArray trailer = magic() + nameField("Grand", 5);
+    for (int e = 0; e < CardImageCount; ++e) {
+        TCardsSetEntry entry;
+        entry.Index = quint8(e);
+        entry.Offset = quint32(offsets[e]);
+        entry.Size = quint32(sizes[e]);
+        trailer += encodeCardsSetEntry(entry);
+        if (offsets[e] + picture.size() <= fileSize)
+            device.put(offsets[e], picture);
+    }
+    device.put(0, magic());
+    device.put(fileSize - CARDS_SET_TRAILER_SIZE, trailer);
+    QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString name = NameBefore;
+    QCOMPARE(outcomeOf([&] { return readCardsSet(device, images, name, QStringLiteral("grand")); }).outcome,
+             outcome);
+    QVERIFY2(device.totalRead <= mostRead,
+             qPrintable(QStringLiteral("%1 bytes read").arg(device.totalRead)));
+    QVERIFY(device.largestRequest <= qint64(MaxCardsSetEntrySize));
+}
+
+void TestCardsSetFile::repeatedRangesShareOnePicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("groups"); // slots with equal numbers share one picture
+
+    QTest::newRow("ten entries, one range") << changed([](QByteArray &f) {
+        const TCardsSetEntry first = entryOf(f, 0);
+        for (int e = 1; e < CardImageCount; ++e) {
+            TCardsSetEntry entry = first;
+            entry.Index = quint8(e);
+            setEntry(f, e, entry);
+        }
+    }) << QList<int>(CardImageCount, 0);
+    QTest::newRow("two ranges, five entries each") << changed([](QByteArray &f) {
+        const TCardsSetEntry first = entryOf(f, 0);
+        const TCardsSetEntry last = entryOf(f, 9);
+        for (int e = 1; e < 9; ++e) {
+            TCardsSetEntry entry = e % 2 ? last : first;
+            entry.Index = quint8(e);
+            setEntry(f, e, entry);
+        }
+    }) << QList<int>{0, 9, 0, 9, 0, 9, 0, 9, 0, 9};
+    QTest::newRow("same offset, other sizes share nothing") << changed([](QByteArray &f) {
+        TCardsSetEntry entry = entryOf(f, 0);
+        entry.Index = 1;
+        entry.Size += 1;
+        setEntry(f, 1, entry);
+    }) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+}
+
+void TestCardsSetFile::repeatedRangesShareOnePicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, groups);
+
+    QBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    TCardImages images;
+    QString name;
+    QCOMPARE(outcomeOf([&] { return readCardsSet(device, images, name, QStringLiteral("partage")); }).outcome,
+             Outcome::Loaded);
+    for (int a = 0; a < CardImageCount; ++a) {
+        for (int b = a + 1; b < CardImageCount; ++b) {
+            const bool shared = images[a].encoded().constData() == images[b].encoded().constData()
+                && images[a].image().constBits() == images[b].image().constBits();
+            if (shared != (groups[a] == groups[b]))
+                QFAIL(qPrintable(QStringLiteral("slots %1 and %2: shared %3").arg(a).arg(b).arg(shared)));
+        }
+    }
+}
+
+void TestCardsSetFile::sequentialDeviceHoldsNoSet()
+{
+    QByteArray bytes = validSet();
+    SequentialBuffer device(&bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString name = NameBefore;
+    QCOMPARE(outcomeOf([&] { return readCardsSetName(device, name, QStringLiteral("tube")); }).outcome,
+             Outcome::Refused);
+    QCOMPARE(outcomeOf([&] { return readCardsSet(device, images, name, QStringLiteral("tube")); }).outcome,
+             Outcome::Refused);
+    QCOMPARE(name, NameBefore);
+    compareSlots(images, Unchanged);
+}
+
 void TestCardsSetFile::saveRefusesEmptySlot_data()
 {
     QTest::addColumn<int>("slot");
@@ -576,6 +790,25 @@ void TestCardsSetFile::saveRefusesEmptySlot()
     }
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QCOMPARE(contentsOf(path), before);
+}
+
+// A picture that no reader would take back is refused before the disk is
+// touched: noise of 600 x 600 pixels does not compress below 1 MB.
+void TestCardsSetFile::saveRefusesPictureNoReaderTakes()
+{
+    const QString path = m_dir->filePath(QStringLiteral("set.zdk"));
+    TCardImages images = fixtures::distinctCardImages(0);
+    std::mt19937 random(5);
+    QImage noise(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    }
+    images[7].assignPixels(noise);
+    QVERIFY(images[7].encoded().size() > qsizetype(MaxCardsSetEntrySize));
+    QVERIFY_THROWS_EXCEPTION(ERangeError, SaveCardsSet(path, images, SetName));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestCardsSetFile::saveReplacesExistingFile()
