@@ -7,6 +7,9 @@
 //       else). Forking spares each of the many kills a process start-up.
 //   savechild limit TARGET SOURCE.zdk BYTES
 //       saves SOURCE over TARGET once, under a file-size limit of BYTES.
+//   savechild save TARGET SOURCE.zdk
+//       saves SOURCE over TARGET once; the test starts it as another user.
+// Every failed save writes its message on stderr.
 
 #include "savesets.h"
 
@@ -74,6 +77,23 @@ int serve(const QString &target, const char *first, const char *second)
     return savesets::savedExit;
 }
 
+int saveOnce(const QString &target, const NamedSet &set)
+{
+    try {
+        SaveCardsSet(target, set.images, set.name);
+        return savesets::savedExit;
+    } catch (const EWriteError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return savesets::writeErrorExit;
+    } catch (const EFCreateError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return savesets::createErrorExit;
+    } catch (const EZdkError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return savesets::otherErrorExit;
+    }
+}
+
 int saveUnderLimit(const QString &target, const char *source, rlim_t bytes)
 {
     const NamedSet set = load(source);
@@ -82,16 +102,7 @@ int saveUnderLimit(const QString &target, const char *source, rlim_t bytes)
     const rlimit limit{bytes, bytes};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
         return savesets::usageExit;
-    try {
-        SaveCardsSet(target, set.images, set.name);
-        return savesets::savedExit;
-    } catch (const EWriteError &error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return savesets::writeErrorExit;
-    } catch (const EZdkError &error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return savesets::otherErrorExit;
-    }
+    return saveOnce(target, set);
 }
 
 } // namespace
@@ -105,6 +116,8 @@ int main(int argc, char **argv)
         return saveUnderLimit(QString::fromLocal8Bit(argv[2]), argv[3],
                               rlim_t(QByteArray(argv[4]).toULongLong()));
     }
-    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES\n");
+    if (mode == "save" && argc == 4)
+        return saveOnce(QString::fromLocal8Bit(argv[2]), load(argv[3]));
+    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES | save TARGET SOURCE\n");
     return savesets::usageExit;
 }

@@ -35,10 +35,11 @@ inline TCardImages picturesOf(int which)
     return images;
 }
 
-// Exit codes of the child's limited save.
+// Exit codes of the child's single saves.
 inline constexpr int savedExit = 0;
 inline constexpr int writeErrorExit = 10;
 inline constexpr int otherErrorExit = 11;
+inline constexpr int createErrorExit = 12;
 inline constexpr int usageExit = 2;
 
 } // namespace savesets

@@ -115,7 +115,7 @@ QByteArray nameField(const QByteArray &cp1252Name)
     return field.left(CARDS_SET_NAME_FIELD_SIZE);
 }
 
-QByteArray magic() { return QByteArray(CARDS_SET_MAGIC.data(), CARDS_SET_HEADER_SIZE); }
+QByteArray magic() { return QByteArray(CardsSetMagic.data(), CardsSetMagic.size()); }
 
 // Lays ten streams out the way the writer does, written here byte by byte
 // so that crafted files do not depend on the writer under test.

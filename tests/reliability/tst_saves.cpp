@@ -12,6 +12,10 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,7 +39,42 @@ QStringList temporariesOf(const QString &target)
     const QFileInfo info(target);
     const QRegularExpression pattern(
         QStringLiteral("^\\.%1\\.partial-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
-    return info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(pattern);
+    return info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).filter(pattern);
+}
+
+constexpr uid_t Nobody = 65534;
+
+struct ChildSave {
+    int exitCode = -1;
+    QString error;
+};
+
+// Root may write any file, so the rows about what an ordinary user may do
+// save from a child process that has given up root's rights.
+ChildSave saveInChild(const QString &target, const QString &source, bool unprivileged)
+{
+    QProcess child;
+    if (unprivileged && ::geteuid() == 0) {
+        child.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(savesets::usageExit);
+        });
+    }
+    child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("save"), target, source});
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError())};
+}
+
+bool statOf(const QString &path, struct stat &status)
+{
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+bool giveAway(const QString &path, uid_t owner, gid_t group, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return ::chown(native.constData(), owner, group) == 0 && ::chmod(native.constData(), mode) == 0;
 }
 
 } // namespace
@@ -51,6 +90,11 @@ private slots:
     void staleTemporaries();
     void fileSizeLimit_data();
     void fileSizeLimit();
+    void fileSystemRules_data();
+    void fileSystemRules();
+    void extendedAttributesKept();
+    void longNames_data();
+    void longNames();
 
 private:
     // Which of the sets the file holds, -1 when it is none of them.
@@ -66,6 +110,8 @@ private:
 void TestSaves::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // The unprivileged saves must reach the sources and the target folder.
+    QVERIFY(giveAway(m_dir.path(), ::geteuid(), ::getegid(), 0755));
     QDir root(m_dir.path());
     QVERIFY(root.mkpath(QStringLiteral("sources")) && root.mkpath(QStringLiteral("target")));
     m_sources = QDir(root.filePath(QStringLiteral("sources")));
@@ -80,7 +126,8 @@ void TestSaves::initTestCase()
 void TestSaves::init()
 {
     QDir folder = QFileInfo(m_target).dir();
-    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    QVERIFY(giveAway(folder.path(), ::geteuid(), ::getegid(), 0755));
+    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         QVERIFY(QFileInfo(folder.filePath(entry)).isDir() ? QDir(folder.filePath(entry)).removeRecursively()
                                                            : folder.remove(entry));
     QVERIFY(SaveCardsSet(m_target, m_sets[0].images, m_sets[0].name));
@@ -182,7 +229,7 @@ void TestSaves::staleTemporaries_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("removed");
 
-    const QByteArray partialSet = QByteArray(CARDS_SET_MAGIC.data(), CARDS_SET_HEADER_SIZE) + QByteArray(100, 'x');
+    const QByteArray partialSet = QByteArray(CardsSetMagic.data(), CardsSetMagic.size()) + QByteArray(100, 'x');
     QTest::newRow("partial set") << ".Jeu.zdk.partial-QxWvTz" << partialSet << true;
     QTest::newRow("empty, killed before writing") << ".Jeu.zdk.partial-Ab12Cd" << QByteArray() << true;
     QTest::newRow("user's copy of the set") << "Jeu.zdk.ancien" << partialSet << false;
@@ -237,10 +284,192 @@ void TestSaves::fileSizeLimit()
     const QByteArray error = child.readAllStandardError();
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QVERIFY2(child.exitCode() == (fits ? savesets::savedExit : savesets::writeErrorExit), error.constData());
-    if (!fits)
+    if (!fits) {
         QVERIFY2(error.contains("Jeu.zdk"), error.constData());
+        QVERIFY2(QString::fromUtf8(error).contains(QStringLiteral("le fichier est trop grand")), error.constData());
+    }
     QCOMPARE(setInFile(m_target), fits ? 1 : 0);
     QCOMPARE(temporariesOf(m_target), QStringList());
+}
+
+// A save obeys the same rules as a plain write of the file, and leaves the
+// file as the user knew it: same owner, group and mode, same links.
+void TestSaves::fileSystemRules_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("holds"); // the set in the file saved to, -1 when none is
+    QTest::addColumn<QString>("how");
+
+    const int saved = savesets::savedExit;
+    const int refused = savesets::createErrorExit;
+    QTest::newRow("read-only file in a writable folder")
+        << "read-only" << true << refused << "permission refusée" << 0 << "untouched";
+    QTest::newRow("writable file in a folder that is not")
+        << "locked folder" << true << saved << "" << 1 << "in place";
+    QTest::newRow("file whose group the user may not give")
+        << "foreign group" << true << saved << "" << 1 << "in place";
+    QTest::newRow("another user's file, saved by root")
+        << "other owner" << false << saved << "" << 1 << "replaced";
+    QTest::newRow("private file") << "private" << false << saved << "" << 1 << "replaced";
+    QTest::newRow("relative link to another folder")
+        << "relative link" << false << saved << "" << 1 << "replaced";
+    QTest::newRow("chain of absolute links") << "chain" << false << saved << "" << 1 << "replaced";
+    QTest::newRow("link naming no file yet") << "dangling" << false << saved << "" << 1 << "created";
+    QTest::newRow("links in a loop")
+        << "loop" << false << refused << "trop de liens symboliques" << -1 << "untouched";
+    QTest::newRow("FIFO named like the set")
+        << "fifo" << false << refused << "ce n'est pas un fichier ordinaire" << -1 << "untouched";
+}
+
+void TestSaves::fileSystemRules()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, unprivileged);
+    QFETCH(int, exitCode);
+    QFETCH(QString, cause);
+    QFETCH(int, holds);
+    QFETCH(QString, how);
+
+    const bool root = ::geteuid() == 0;
+    const QString folder = QFileInfo(m_target).path();
+    QDir real(m_dir.filePath(QStringLiteral("real")));
+    QVERIFY(real.removeRecursively() && real.mkpath(QStringLiteral(".")));
+    QString savedTo = m_target; // where the data lands, links followed
+    const auto moveToReal = [&] {
+        savedTo = real.filePath(QStringLiteral("Jeu.zdk"));
+        QVERIFY(QFile::rename(m_target, savedTo));
+    };
+
+    if (setup == QLatin1String("read-only")) {
+        QVERIFY(!root || (giveAway(folder, Nobody, Nobody, 0755) && giveAway(m_target, Nobody, Nobody, 0444)));
+        QVERIFY(root || QFile::setPermissions(m_target, QFile::ReadOwner));
+    } else if (setup == QLatin1String("locked folder")) {
+        if (!root)
+            QSKIP("needs root to give the file away");
+        QVERIFY(giveAway(m_target, Nobody, Nobody, 0644));
+    } else if (setup == QLatin1String("foreign group")) {
+        if (!root)
+            QSKIP("needs root to give the file away");
+        QVERIFY(giveAway(folder, Nobody, Nobody, 0755) && giveAway(m_target, Nobody, 0, 0664));
+    } else if (setup == QLatin1String("other owner")) {
+        if (!root)
+            QSKIP("needs root to give the file away");
+        QVERIFY(giveAway(m_target, Nobody, Nobody, 0640));
+    } else if (setup == QLatin1String("private")) {
+        QVERIFY(QFile::setPermissions(m_target, QFile::ReadOwner | QFile::WriteOwner));
+    } else if (setup == QLatin1String("relative link")) {
+        moveToReal();
+        QVERIFY(QFile::link(QStringLiteral("../real/Jeu.zdk"), m_target));
+    } else if (setup == QLatin1String("chain")) {
+        moveToReal();
+        QVERIFY(QFile::link(savedTo, real.filePath(QStringLiteral("step.zdk"))));
+        QVERIFY(QFile::link(real.filePath(QStringLiteral("step.zdk")), m_target));
+    } else if (setup == QLatin1String("dangling")) {
+        QVERIFY(QFile::remove(m_target));
+        savedTo = real.filePath(QStringLiteral("Nouveau.zdk"));
+        QVERIFY(QFile::link(savedTo, m_target));
+    } else if (setup == QLatin1String("loop")) {
+        QVERIFY(QFile::remove(m_target));
+        QVERIFY(QFile::link(folder + QStringLiteral("/b.zdk"), m_target));
+        QVERIFY(QFile::link(m_target, folder + QStringLiteral("/b.zdk")));
+    } else if (setup == QLatin1String("fifo")) {
+        QVERIFY(QFile::remove(m_target));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_target).constData(), 0644), 0);
+    }
+    const bool wasLink = QFileInfo(m_target).isSymLink();
+    struct stat before {};
+    const bool existed = statOf(savedTo, before);
+
+    const ChildSave result = saveInChild(m_target, sourceOf(1), unprivileged);
+    QVERIFY2(result.exitCode == exitCode, qPrintable(result.error));
+    if (exitCode != savesets::savedExit) {
+        QVERIFY2(result.error.contains(m_target) && result.error.contains(cause), qPrintable(result.error));
+    }
+    if (holds >= 0 || setup != QLatin1String("loop"))
+        QCOMPARE(setInFile(savedTo), holds);
+
+    struct stat after {};
+    if (setup != QLatin1String("loop"))
+        QVERIFY(statOf(savedTo, after));
+    if (how == QLatin1String("replaced"))
+        QVERIFY(after.st_ino != before.st_ino);
+    else if (how == QLatin1String("in place") || how == QLatin1String("untouched"))
+        QCOMPARE(after.st_ino, before.st_ino);
+    if (existed) {
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+    QCOMPARE(QFileInfo(m_target).isSymLink(), wasLink);
+    QCOMPARE(temporariesOf(m_target), QStringList());
+    QCOMPARE(temporariesOf(savedTo), QStringList());
+}
+
+void TestSaves::extendedAttributesKept()
+{
+    const QByteArray native = QFile::encodeName(m_target);
+    const QByteArray value("carnet de croquis");
+    if (::setxattr(native.constData(), "user.zelki.origine", value.constData(), size_t(value.size()), 0) != 0)
+        QSKIP("this file system keeps no extended attributes");
+    struct stat before {};
+    QVERIFY(statOf(m_target, before));
+
+    QVERIFY(SaveCardsSet(m_target, m_sets[1].images, m_sets[1].name));
+    QByteArray kept(64, '\0');
+    const ssize_t length = ::getxattr(native.constData(), "user.zelki.origine", kept.data(), size_t(kept.size()));
+    QVERIFY(length >= 0);
+    QCOMPARE(kept.left(length), value);
+    struct stat after {};
+    QVERIFY(statOf(m_target, after));
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(setInFile(m_target), 1);
+}
+
+// The temporary's name must fit wherever the target's did.
+void TestSaves::longNames_data()
+{
+    QTest::addColumn<int>("length"); // bytes of the target's name
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("240 bytes") << 240 << true;
+    QTest::newRow("250 bytes") << 250 << true;
+    QTest::newRow("255 bytes, the most a name may hold") << 255 << true;
+    QTest::newRow("256 bytes") << 256 << false;
+}
+
+void TestSaves::longNames()
+{
+    QFETCH(int, length);
+    QFETCH(bool, fits);
+
+    const QString folder = QFileInfo(m_target).path();
+    // Accented letters take two bytes: the cut in the temporary's name must
+    // fall between characters.
+    QString name = QString(length / 2 - 2, QChar(0xE9)) + QStringLiteral(".zdk");
+    if (length % 2)
+        name.prepend(QLatin1Char('x'));
+    QCOMPARE(QFile::encodeName(name).size(), length);
+    const QString path = folder + QLatin1Char('/') + name;
+
+    for (int round = 0; round < 2; ++round) {
+        try {
+            SaveCardsSet(path, m_sets[1 + round].images, m_sets[1 + round].name);
+            QVERIFY(fits);
+        } catch (const EFCreateError &error) {
+            QVERIFY2(!fits, error.what());
+            QVERIFY2(error.message().contains(QStringLiteral("le nom du fichier est trop long")), error.what());
+        }
+    }
+    QStringList expected{QStringLiteral("Jeu.zdk")};
+    if (fits) {
+        expected << name;
+        QCOMPARE(setInFile(path), 2);
+    }
+    expected.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSaves)

@@ -1,0 +1,192 @@
+// Inputs that are not plain readable files: each of the three ways the
+// library opens a file answers at once, with false or an error that names
+// the file and gives the cause in French, and never reads a device.
+
+#include "fixtures.h"
+#include "imagereading.h"
+#include "inputfile.h"
+#include "zdkapi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString outcomeOf(const std::function<bool()> &call, QString &message)
+{
+    try {
+        return call() ? QStringLiteral("true") : QStringLiteral("false");
+    } catch (const EFOpenError &e) {
+        message = e.message();
+        return QStringLiteral("EFOpenError");
+    } catch (const EReadError &e) {
+        message = e.message();
+        return QStringLiteral("EReadError");
+    } catch (const EZdkError &e) {
+        message = e.message();
+        return QStringLiteral("EZdkError");
+    }
+}
+
+// Root reads every file whatever its mode, so as root the call runs in a
+// child process that has given up its rights; its answer comes back
+// through a pipe as "outcome\nmessage".
+QString withoutPrivileges(const std::function<QString()> &call)
+{
+    if (::geteuid() != 0)
+        return call();
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        const QByteArray out = call().toUtf8();
+        ::_exit(::write(fds[1], out.constData(), size_t(out.size())) == out.size() ? 0 : 3);
+    }
+    ::close(fds[1]);
+    QByteArray out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(out)
+                                                         : QStringLiteral("child failed");
+}
+
+} // namespace
+
+class TestInputFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void awkwardInputs_data();
+    void awkwardInputs();
+    void fileThatGrowsIsReadToItsEnd();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestInputFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // Open to the unprivileged child of the rows that need one.
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadOther | QFile::ExeOther));
+}
+
+void TestInputFile::awkwardInputs_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("setReaders"); // LoadCardsSet and ReadCardsSetName alike
+    QTest::addColumn<QString>("wholeFile");  // readWholeFile
+    QTest::addColumn<QString>("cause");      // in the message of every error
+
+    const QString notRegular = notRegularFileText();
+    QTest::newRow("card set") << "set" << "true" << "true" << QString();
+    QTest::newRow("FIFO without a writer") << "fifo" << "false" << "EFOpenError" << notRegular;
+    QTest::newRow("FIFO with a writer") << "fifo+writer" << "false" << "EFOpenError" << notRegular;
+    QTest::newRow("link to /dev/zero") << "/dev/zero" << "false" << "EFOpenError" << notRegular;
+    QTest::newRow("link to /dev/urandom") << "/dev/urandom" << "false" << "EFOpenError" << notRegular;
+    QTest::newRow("folder") << "folder" << "false" << "EFOpenError" << notRegular;
+    QTest::newRow("missing") << "missing" << "false" << "EFOpenError"
+                             << QStringLiteral("le fichier ou le dossier n'existe pas");
+    QTest::newRow("links in a loop") << "loop" << "EFOpenError" << "EFOpenError"
+                                     << QStringLiteral("trop de liens symboliques");
+    QTest::newRow("name of 300 bytes") << "long" << "EFOpenError" << "EFOpenError"
+                                       << QStringLiteral("le nom du fichier est trop long");
+    QTest::newRow("no read permission") << "unreadable" << "EFOpenError" << "EFOpenError"
+                                        << QStringLiteral("permission refusée");
+    QTest::newRow("picture file over the limit") << "huge" << "false" << "EReadError"
+                                                 << QStringLiteral("trop grand");
+}
+
+void TestInputFile::awkwardInputs()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, setReaders);
+    QFETCH(QString, wholeFile);
+    QFETCH(QString, cause);
+
+    QString path = m_dir->filePath(QStringLiteral("entrée.zdk"));
+    const QByteArray native = QFile::encodeName(path);
+    int writer = -1;
+    if (place == QLatin1String("set")) {
+        fixtures::writeSet(QDir(m_dir->path()), QStringLiteral("entrée.zdk"), QStringLiteral("Jeu"));
+    } else if (place.startsWith(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        if (place.endsWith(QLatin1String("writer")))
+            writer = ::open(native.constData(), O_RDWR);
+    } else if (place.startsWith(QLatin1String("/dev/"))) {
+        QVERIFY(QFile::link(place, path));
+    } else if (place == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (place == QLatin1String("loop")) {
+        QVERIFY(QFile::link(path + QStringLiteral(".b"), path));
+        QVERIFY(QFile::link(path, path + QStringLiteral(".b")));
+    } else if (place == QLatin1String("long")) {
+        path = m_dir->filePath(QString(296, QLatin1Char('n')) + QStringLiteral(".zdk"));
+    } else if (place == QLatin1String("unreadable")) {
+        fixtures::writeSet(QDir(m_dir->path()), QStringLiteral("entrée.zdk"), QStringLiteral("Jeu"));
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    } else if (place == QLatin1String("huge")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(MaxPictureFileSize + 1)); // sparse: no room taken on the disk
+    }
+
+    const auto check = [&](const QString &call, const QString &outcome, const QString &message,
+                           const QString &expected) {
+        QVERIFY2(outcome == expected, qPrintable(call + QStringLiteral(" gave ") + outcome + QLatin1Char(' ') + message));
+        if (outcome.startsWith(QLatin1Char('E'))) {
+            QVERIFY2(message.contains(path) && message.contains(cause), qPrintable(message));
+        }
+    };
+    const auto run = [&](const std::function<bool(QString &)> &call) {
+        return withoutPrivileges([&] {
+            QString message;
+            const QString outcome = outcomeOf([&] { return call(message); }, message);
+            return outcome + QLatin1Char('\n') + message;
+        }).split(QLatin1Char('\n'));
+    };
+    const auto named = [](const QStringList &answer) { return answer.value(0); };
+    const auto said = [](const QStringList &answer) { return answer.value(1); };
+
+    TCardImages images;
+    QString name;
+    const QStringList load = run([&](QString &) { return LoadCardsSet(path, images, name); });
+    check(QStringLiteral("LoadCardsSet"), named(load), said(load), setReaders);
+    const QStringList readName = run([&](QString &) { return ReadCardsSetName(path, name); });
+    check(QStringLiteral("ReadCardsSetName"), named(readName), said(readName), setReaders);
+    const QStringList whole = run([&](QString &) { return !readWholeFile(path).isEmpty(); });
+    check(QStringLiteral("readWholeFile"), named(whole), said(whole), wholeFile);
+    if (writer >= 0)
+        ::close(writer);
+}
+
+// Some files say they are empty and are not (those in /proc); others grow
+// while they are read. The whole file is what a read to the end gives.
+void TestInputFile::fileThatGrowsIsReadToItsEnd()
+{
+    const QByteArray status = readWholeFile(QStringLiteral("/proc/self/status"));
+    QVERIFY2(status.contains("Name:"), status.constData());
+}
+
+QTEST_GUILESS_MAIN(TestInputFile)
+#include "tst_inputfile.moc"
