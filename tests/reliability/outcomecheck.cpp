@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <exception>
 #include <typeinfo>
 
@@ -126,6 +127,34 @@ QString checkRoundTrip(const Outcome &o)
     return {};
 }
 
+// Memory stays bounded by what a card needs: no picture beyond the entry
+// limit, and slots whose entries name the same bytes hold one picture
+// between them, not a copy each.
+QString checkSharing(const QByteArray &file, const Outcome &o)
+{
+    std::array<int, CardImageCount> lastEntry;
+    lastEntry.fill(-1);
+    const auto entry = [&file](int e) {
+        return decodeCardsSetEntry(file.constData() + file.size() - CARDS_SET_TRAILER_SIZE
+                                   + CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE + e * CARDS_SET_ENTRY_SIZE);
+    };
+    for (int e = 0; e < CardImageCount; ++e)
+        lastEntry[entry(e).Index] = e;
+    for (int a = 0; a < CardImageCount; ++a) {
+        if (o.images[a].encoded().size() > qsizetype(MaxCardsSetEntrySize))
+            return QStringLiteral("readCardsSet gave true with %1 bytes in slot %2").arg(o.images[a].encoded().size()).arg(a);
+        for (int b = a + 1; b < CardImageCount; ++b) {
+            const TCardsSetEntry ea = entry(lastEntry[a]);
+            const TCardsSetEntry eb = entry(lastEntry[b]);
+            if (ea.Offset == eb.Offset && ea.Size == eb.Size
+                && (o.images[a].encoded().constData() != o.images[b].encoded().constData()
+                    || o.images[a].image().constBits() != o.images[b].image().constBits()))
+                return QStringLiteral("slots %1 and %2 come from the same bytes but hold two pictures").arg(a).arg(b);
+        }
+    }
+    return {};
+}
+
 QString checkNameReader(const Outcome &o)
 {
     const QString call = QStringLiteral("readCardsSetName");
@@ -201,7 +230,8 @@ Verdict checkCardsSetFileUnguarded(const QByteArray &file, const QString &folder
     }));
 
     Verdict verdict{{}, full.kind};
-    for (const QString &v : {checkNameReader(nameOnly), checkSetReader(full), checkAgreement(nameOnly, full)}) {
+    const QString sharing = full.kind == QLatin1String("true") ? checkSharing(file, full) : QString();
+    for (const QString &v : {checkNameReader(nameOnly), checkSetReader(full), checkAgreement(nameOnly, full), sharing}) {
         if (!v.isEmpty())
             return {v, full.kind};
     }

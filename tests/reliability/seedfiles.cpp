@@ -237,6 +237,22 @@ QList<SeedFile> cardsSetSeeds()
     for (int e = 0; e < CardImageCount; ++e)
         tenBombs = withEntry(tenBombs, e, e, quint32(bomb.size()), CARDS_SET_HEADER_SIZE);
 
+    // Ten entries naming one 200 KB range: a picture and its zero padding.
+    QByteArray tenShare = assembleSet(QList<QByteArray>(CardImageCount, QByteArray()), "Partage");
+    const QByteArray padded = tiny[0] + QByteArray(200 * 1024, '\0');
+    tenShare.insert(CARDS_SET_HEADER_SIZE, padded);
+    for (int e = 0; e < CardImageCount; ++e)
+        tenShare = withEntry(tenShare, e, e, quint32(padded.size()), CARDS_SET_HEADER_SIZE);
+
+    // An entry one byte larger than any card may be, all of it in the file.
+    QList<QByteArray> oversized = tiny;
+    oversized[6] = tiny[6] + QByteArray(qsizetype(MaxCardsSetEntrySize) + 1 - tiny[6].size(), '\0');
+
+    QList<QByteArray> tail = tiny;
+    tail[3] = tiny[3] + QByteArray(1000, 'x');
+    QByteArray gap = valid;
+    gap.insert(trailer, QByteArray(500, '\x7F'));
+
     QByteArray nameTooLong = valid;
     nameTooLong[trailer + CARDS_SET_HEADER_SIZE] = char(255);
 
@@ -271,6 +287,11 @@ QList<SeedFile> cardsSetSeeds()
         {"png-5000x6000-ten-times", tenBombs, "EDecodeError"},
         {"png-bad-crc", assembleSet(badCrc, "Somme"), ""},
         {"jpeg-in-slot", assembleSet(jpeg, "Melange"), "EDecodeError"},
+        {"ten-entries-one-200k-range", tenShare, "true"},
+        {"entry-over-the-limit", assembleSet(oversized, "Trop gros"), "ERangeError"},
+        {"png-tail-after-iend", assembleSet(tail, "Queue"), "true"},
+        {"gap-before-trailer", gap, "true"},
+        {"bytes-after-trailer", valid + QByteArray(7, '\0'), "false"},
     };
 }
 
