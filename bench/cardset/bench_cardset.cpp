@@ -124,6 +124,52 @@ void LoadSet(benchmark::State &state)
     }
 }
 
+// The set the game loads at every start, as the build draws and ships it.
+struct ShippedSet {
+    QString path = QStringLiteral(SHIPPED_DEFAULT_SET);
+    QList<QByteArray> streams;
+
+    ShippedSet()
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        const char *entries = bytes.constData() + bytes.size() - CARDS_SET_TRAILER_SIZE + 40;
+        for (int e = 0; e < CardImageCount; ++e) {
+            const TCardsSetEntry entry = decodeCardsSetEntry(entries + e * CARDS_SET_ENTRY_SIZE);
+            streams << bytes.mid(entry.Offset, entry.Size);
+        }
+    }
+};
+
+ShippedSet &shipped()
+{
+    static ShippedSet s;
+    return s;
+}
+
+void LoadShippedSet(benchmark::State &state)
+{
+    TCardImages images;
+    QString name;
+    for (auto _ : state) {
+        if (!LoadCardsSet(shipped().path, images, name))
+            state.SkipWithError("the shipped set did not load");
+    }
+}
+
+void DecodeShippedStreams(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QByteArray &png : shipped().streams) {
+            QImage image;
+            image.loadFromData(png, "png");
+            benchmark::DoNotOptimize(image);
+        }
+    }
+}
+
 void DecodeStreams(benchmark::State &state)
 {
     const FaultCounter faults(state);
@@ -221,6 +267,8 @@ double fastest(const std::vector<double> &values)
         ->Repetitions(Repetitions)                                                        \
         ->ComputeStatistics("min", fastest)
 
+CARDSET_BENCHMARK(LoadShippedSet);
+CARDSET_BENCHMARK(DecodeShippedStreams);
 CARDSET_BENCHMARK(LoadSet);
 CARDSET_BENCHMARK(DecodeStreams);
 CARDSET_BENCHMARK(DecodeStreamsAllOrNothing);
@@ -273,10 +321,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
+    if (shipped().streams.size() != CardImageCount) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(shipped().path));
+        return 1;
+    }
     std::printf("set file: %lld bytes\n", static_cast<long long>(fixture().setBytes.size()));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios, same data, one run:\n");
+    reporter.printRatio("LoadCardsSet(shipped Default.zdk) / decoding its streams", "LoadShippedSet",
+                        "DecodeShippedStreams", 1.15);
     reporter.printRatio("LoadCardsSet / decoding the ten PNG streams", "LoadSet", "DecodeStreams", 1.15);
     reporter.printRatio("ReadCardsSetName x1000 / reading 1000 trailers", "ReadNames", "ReadTrailers", 1.3);
     reporter.printRatio("SaveCardsSet / one plain write of the same bytes", "SaveSet", "WriteBytes", 2.0);
