@@ -24,7 +24,7 @@ namespace {
 
 constexpr qint64 MB = 1024 * 1024;
 
-QByteArray magic() { return QByteArray("ZDK\0\0\0\0\0", 8); }
+QByteArray magic() { return QByteArray(CardsSetMagic.data(), CardsSetMagic.size()); }
 
 QByteArray cardPng()
 {
