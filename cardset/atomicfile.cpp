@@ -332,8 +332,9 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     if (::rename(temporaryPath.constData(), target.path.constData()) != 0) {
         const int cause = errno;
         // A folder with the sticky bit lets us create files but not replace
-        // another user's.
-        if (existing.isOpen() && mayOnlyWriteInPlace(cause)) {
+        // another user's; a file mounted on its own (as containers do)
+        // cannot be renamed over.
+        if (existing.isOpen() && (mayOnlyWriteInPlace(cause) || cause == EBUSY)) {
             remover.removeNow();
             return writeInPlace(existing.get(), bytes, fileName);
         }
