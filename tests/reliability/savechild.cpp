@@ -7,6 +7,10 @@
 //       else). Forking spares each of the many kills a process start-up.
 //   savechild limit TARGET SOURCE.zdk BYTES
 //       saves SOURCE over TARGET once, under a file-size limit of BYTES.
+//   savechild fulldisk FOLDER OLD.zdk NEW.zdk
+//       mounts over FOLDER, in a mount namespace of its own, a file system
+//       with room for OLD and half of NEW; saves OLD there as "Jeu.zdk",
+//       then NEW over it, and checks that OLD is still whole and alone.
 //   savechild save TARGET SOURCE.zdk
 //       saves SOURCE over TARGET once; the test starts it as another user.
 // Every failed save writes its message on stderr.
@@ -14,6 +18,10 @@
 #include "savesets.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <sched.h>
+#include <sys/mount.h>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -105,6 +113,30 @@ int saveUnderLimit(const QString &target, const char *source, rlim_t bytes)
     return saveOnce(target, set);
 }
 
+int saveOnFullDisk(const char *folder, const char *oldSource, const char *newSource)
+{
+    const NamedSet old = load(oldSource);
+    const NamedSet fresh = load(newSource);
+    const qint64 room = QFileInfo(QString::fromLocal8Bit(oldSource)).size()
+        + QFileInfo(QString::fromLocal8Bit(newSource)).size() / 2;
+    const QByteArray options = "size=" + QByteArray::number(room);
+    // The mount vanishes with the process, and nobody else ever sees it.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("zelki-full", folder, "tmpfs", 0, options.constData()) != 0)
+        return savesets::cannotMountExit;
+    const QString target = QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("Jeu.zdk"));
+    if (saveOnce(target, old) != savesets::savedExit)
+        return savesets::usageExit;
+    const int result = saveOnce(target, fresh);
+    NamedSet kept;
+    if (!LoadCardsSet(target, kept.images, kept.name) || kept.name != old.name)
+        return savesets::lostExit;
+    if (QDir(QString::fromLocal8Bit(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        != QStringList{QStringLiteral("Jeu.zdk")})
+        return savesets::leftoverExit;
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -116,8 +148,10 @@ int main(int argc, char **argv)
         return saveUnderLimit(QString::fromLocal8Bit(argv[2]), argv[3],
                               rlim_t(QByteArray(argv[4]).toULongLong()));
     }
+    if (mode == "fulldisk" && argc == 5)
+        return saveOnFullDisk(argv[2], argv[3], argv[4]);
     if (mode == "save" && argc == 4)
         return saveOnce(QString::fromLocal8Bit(argv[2]), load(argv[3]));
-    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES | save TARGET SOURCE\n");
+    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES | fulldisk FOLDER OLD NEW | save TARGET SOURCE\n");
     return savesets::usageExit;
 }

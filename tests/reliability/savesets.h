@@ -40,6 +40,9 @@ inline constexpr int savedExit = 0;
 inline constexpr int writeErrorExit = 10;
 inline constexpr int otherErrorExit = 11;
 inline constexpr int createErrorExit = 12;
+inline constexpr int lostExit = 13;      // the old set did not survive
+inline constexpr int leftoverExit = 14;  // a temporary file stayed behind
+inline constexpr int cannotMountExit = 15;
 inline constexpr int usageExit = 2;
 
 } // namespace savesets

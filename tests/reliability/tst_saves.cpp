@@ -90,6 +90,7 @@ private slots:
     void staleTemporaries();
     void fileSizeLimit_data();
     void fileSizeLimit();
+    void fullDisk();
     void fileSystemRules_data();
     void fileSystemRules();
     void extendedAttributesKept();
@@ -290,6 +291,24 @@ void TestSaves::fileSizeLimit()
     }
     QCOMPARE(setInFile(m_target), fits ? 1 : 0);
     QCOMPARE(temporariesOf(m_target), QStringList());
+}
+
+// A disk that fills up half way through the new set: the old one stays
+// whole, nothing is left behind, and the message says why.
+void TestSaves::fullDisk()
+{
+    QDir root(m_dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("full")));
+    QProcess child;
+    child.start(QStringLiteral(SAVECHILD_PATH),
+                {QStringLiteral("fulldisk"), root.filePath(QStringLiteral("full")), sourceOf(1), sourceOf(2)});
+    QVERIFY(child.waitForFinished(30000));
+    const QString error = QString::fromUtf8(child.readAllStandardError());
+    if (child.exitCode() == savesets::cannotMountExit)
+        QSKIP("no small file system can be mounted here (needs root)");
+    QVERIFY2(child.exitCode() == savesets::writeErrorExit, qPrintable(QString::number(child.exitCode()) + error));
+    QVERIFY2(error.contains(QStringLiteral("Jeu.zdk")) && error.contains(QStringLiteral("il n'y a plus de place sur le disque")),
+             qPrintable(error));
 }
 
 // A save obeys the same rules as a plain write of the file, and leaves the
