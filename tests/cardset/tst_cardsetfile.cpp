@@ -393,6 +393,8 @@ void TestCardsSetFile::writtenBytesFollowTheLayout()
     for (const TPNGObject &picture : images)
         pictureBytes += picture.encoded().size();
     QCOMPARE(file.size(), 8 + pictureBytes + 160);
+    // The magic spelled out, not CardsSetMagic: files already written must
+    // keep reading whatever the constant says.
     QCOMPARE(file.left(8), QByteArray("ZDK\0\0\0\0\0", 8));
 
     const char *trailer = file.constData() + file.size() - 160;
