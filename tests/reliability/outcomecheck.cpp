@@ -143,7 +143,10 @@ QString checkSharing(const QByteArray &file, const Outcome &o)
     for (int a = 0; a < CardImageCount; ++a) {
         if (o.images[a].encoded().size() > qsizetype(MaxCardsSetEntrySize))
             return QStringLiteral("readCardsSet gave true with %1 bytes in slot %2").arg(o.images[a].encoded().size()).arg(a);
-        for (int b = a + 1; b < CardImageCount; ++b) {
+        // A slot that no entry names keeps the picture it held.
+        for (int b = a + 1; b < CardImageCount && lastEntry[a] >= 0; ++b) {
+            if (lastEntry[b] < 0)
+                continue;
             const TCardsSetEntry ea = entry(lastEntry[a]);
             const TCardsSetEntry eb = entry(lastEntry[b]);
             if (ea.Offset == eb.Offset && ea.Size == eb.Size
