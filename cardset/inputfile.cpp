@@ -86,18 +86,19 @@ InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QStri
             return InputStatus::NotRegular;
         failOpen(shownName, systemErrorText(cause));
     }
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return InputStatus::NotRegular;
-    }
-    // Reads of a regular file never block, but the flag must not surprise
-    // anyone who is handed the descriptor.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Unbuffered: the readers make a few exact reads or one whole read, and
-    // a buffer would only copy each byte once more.
+    // a buffer would only copy each byte once more. O_NONBLOCK stays: it
+    // changes nothing for a regular file, and the name reader goes through
+    // every set in the folder, two calls each.
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         failOpen(shownName, file.errorString());
+    }
+    // Qt has looked at what was opened (fstat) already: anything but a
+    // regular file is sequential to it.
+    if (file.isSequential()) {
+        file.close();
+        return InputStatus::NotRegular;
     }
     return InputStatus::Opened;
 }
