@@ -86,18 +86,18 @@ std::unique_ptr<zelki::TForm1> startWindow(int sets)
     // Until the window is exposed a repaint paints nothing.
     while (!window->windowHandle()->isExposed())
         QCoreApplication::processEvents();
-    window->PaintBox1->repaint();
+    window->paintBox()->repaint();
     return window;
 }
 
 void BM_Repaint(benchmark::State &state)
 {
     auto window = startWindow(1);
-    window->Timer1->stop();
+    window->timer()->stop();
     if (state.range(0))
-        window->Nouvelle1->trigger();
+        window->newGameAction()->trigger();
     for (auto _ : state)
-        window->PaintBox1->repaint();
+        window->paintBox()->repaint();
 }
 BENCHMARK(BM_Repaint)->ArgName("gameRunning")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -27,8 +27,8 @@ RandomInt randomFrom(std::mt19937 &engine)
 
 void LayoutBoard(TBoard &Board, int32_t x0, int32_t y0)
 {
-    for (int32_t r = 0; r < BoardRows; ++r) {
-        for (int32_t c = 0; c < BoardColumns; ++c) {
+    for (int32_t r = 0; r < boardRows; ++r) {
+        for (int32_t c = 0; c < boardColumns; ++c) {
             TRect &rect = Board[r][c].CardRect;
             rect.Left = x0 + columnStride * c;
             rect.Top = y0 + rowStride * r;
@@ -44,11 +44,11 @@ void LayoutBoard(TBoard &Board, int32_t x0, int32_t y0)
 void DealCards(TBoard &Board, const RandomInt &random)
 {
     forEachCell(Board, [](TBoardCell &cell) { cell.CardValue = 0; });
-    for (uint8_t value = 1; value <= PairCount; ++value) {
+    for (uint8_t value = 1; value <= pairCount; ++value) {
         for (int card = 0; card < 2; ++card) {
             for (;;) {
-                const int column = random(BoardColumns);
-                const int row = random(BoardRows);
+                const int column = random(boardColumns);
+                const int row = random(boardRows);
                 // at() turns a generator that breaks its range into an error
                 // instead of a write past the board.
                 TBoardCell &cell = Board.at(row).at(column);
@@ -91,8 +91,8 @@ bool PointInCard(int32_t x, int32_t y, const TRect &rect)
 
 TBoardPos CardAt(const TBoard &Board, int32_t x, int32_t y)
 {
-    for (int32_t r = 0; r < BoardRows; ++r)
-        for (int32_t c = 0; c < BoardColumns; ++c)
+    for (int32_t r = 0; r < boardRows; ++r)
+        for (int32_t c = 0; c < boardColumns; ++c)
             if (PointInCard(x, y, Board[r][c].CardRect))
                 return {c, r};
     return {};

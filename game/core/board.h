@@ -33,14 +33,15 @@ struct TBoardCell {
     TRect CardRect;
     bool FaceUp = false;
     bool Found = false;
+    friend bool operator==(const TBoardCell &, const TBoardCell &) = default;
 };
 
-inline constexpr int BoardRows = 3;
-inline constexpr int BoardColumns = 6;
-inline constexpr int PairCount = BoardRows * BoardColumns / 2;
+inline constexpr int boardRows = 3;
+inline constexpr int boardColumns = 6;
+inline constexpr int pairCount = boardRows * boardColumns / 2;
 
 // Indexed [row][column]: 0 <= row < 3, 0 <= column < 6.
-using TBoard = std::array<std::array<TBoardCell, BoardColumns>, BoardRows>;
+using TBoard = std::array<std::array<TBoardCell, boardColumns>, boardRows>;
 
 void LayoutBoard(TBoard &Board, int32_t x0, int32_t y0);
 void DealCards(TBoard &Board, const RandomInt &random);

@@ -78,6 +78,10 @@ int64_t sizeOf(DIR *parent, const char *name)
     return info.st_size;
 }
 
+// Written on the system calls rather than QDirIterator, which hands out names
+// already decoded (so a Latin-1 name no longer opens its file), hides "." and
+// "..", which count in the rhythm of letting events through, and cannot tell
+// a link that loops back to a folder being read.
 class FolderWalk {
 public:
     explicit FolderWalk(TPathScanner &scanner)
@@ -110,7 +114,7 @@ public:
         m_descent.pop_back();
     }
 
-    QStringList found;
+    QByteArrayList found;
 
 private:
     void visit(DIR *folder, const dirent &entry, const QByteArray &prefix)
@@ -131,7 +135,7 @@ private:
             return;
         ++m_scanner.FileCount;
         m_scanner.TotalSize += sizeOf(folder, name);
-        found.append(prefix.isEmpty() ? QFile::decodeName(name) : QFile::decodeName(prefix + name));
+        found.append(prefix + name);
     }
 
     bool isOnDescent(FolderId id) const
@@ -150,7 +154,7 @@ private:
 
 } // namespace
 
-void TPathScanner::Scan(QStringList &list)
+void TPathScanner::Scan(QByteArrayList &list)
 {
     DirCount = 0;
     FileCount = 0;
@@ -158,7 +162,7 @@ void TPathScanner::Scan(QStringList &list)
     ScanDirectory(list, RootPath);
 }
 
-void TPathScanner::ScanDirectory(QStringList &list, const QString &directory)
+void TPathScanner::ScanDirectory(QByteArrayList &list, const QString &directory)
 {
     // A missing folder, a file, or one that cannot be read simply holds no sets.
     DirHandle folder(opendir(QFile::encodeName(directory).constData()));

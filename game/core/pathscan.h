@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 
 // Lists the entries of a folder whose names carry an extension, as paths
-// relative to that folder, optionally through the whole subtree.
+// relative to that folder, optionally through the whole subtree. The paths
+// are the bytes the file system gave: a name that is not valid text in the
+// user's encoding (Latin-1 on a UTF-8 system) still opens the file it names.
+// QFile::decodeName makes a caption of one, never a path.
 class TPathScanner {
 public:
     QString RootPath;   // ends with "/"
@@ -24,7 +27,7 @@ public:
     std::function<void()> ProcessEvents;
 
     // Appends what it finds to `list`, never clearing it; resets the counters.
-    void Scan(QStringList &list);
+    void Scan(QByteArrayList &list);
     // `directory` is RootPath or RootPath + a relative subfolder path + "/".
-    void ScanDirectory(QStringList &list, const QString &directory);
+    void ScanDirectory(QByteArrayList &list, const QString &directory);
 };

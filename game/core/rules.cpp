@@ -14,11 +14,12 @@ bool acceptsInput(const TGameState &State)
     return State.GameRunning && !State.Pausing && !State.GameLost && !State.GameWon;
 }
 
-void evaluatePair(TGameState &State)
+TTurnOutcome evaluatePair(TGameState &State)
 {
     TBoardCell &first = cellAt(State.Board, State.TurnedCells[0]);
     TBoardCell &second = cellAt(State.Board, State.TurnedCells[1]);
-    if (first.CardValue == second.CardValue) {
+    const bool matching = first.CardValue == second.CardValue;
+    if (matching) {
         first.Found = true;
         second.Found = true;
         ++State.Chances;
@@ -34,6 +35,11 @@ void evaluatePair(TGameState &State)
     State.PressedCell = {};
     // The last pair of a game is shown for a whole pause too.
     State.Pausing = true;
+    if (State.GameWon)
+        return TTurnOutcome::Won;
+    if (State.GameLost)
+        return TTurnOutcome::Lost;
+    return matching ? TTurnOutcome::PairFound : TTurnOutcome::Missed;
 }
 
 } // namespace
@@ -51,7 +57,7 @@ void NewGame(TGameState &State, const RandomInt &random)
     // A game started during a reveal pause must not inherit its count, or
     // the first pause of the new game would end early.
     State.PauseTicks = 0;
-    State.Chances = START_CHANCES;
+    State.Chances = startChances;
     State.GameRunning = true;
 }
 
@@ -64,32 +70,32 @@ void PressAt(TGameState &State, int32_t x, int32_t y, bool leftHeld)
     State.PressedCell = leftHeld ? CardAt(State.Board, x, y) : TBoardPos{};
 }
 
-void ReleaseTurn(TGameState &State)
+TTurnOutcome ReleaseTurn(TGameState &State)
 {
     if (!acceptsInput(State))
-        return;
+        return TTurnOutcome::Nothing;
     const TBoardPos pressed = State.PressedCell;
-    if (pressed.isCell() && State.TurnedCount < 2) {
-        TBoardCell &cell = cellAt(State.Board, pressed);
-        if (!cell.FaceUp && !cell.Found) {
-            cell.FaceUp = true;
-            State.TurnedCells[State.TurnedCount] = pressed;
-            ++State.TurnedCount;
-        }
-    }
-    if (State.TurnedCount == 2)
-        evaluatePair(State);
+    if (!pressed.isCell() || State.TurnedCount >= 2)
+        return TTurnOutcome::Nothing;
+    TBoardCell &cell = cellAt(State.Board, pressed);
+    if (cell.FaceUp || cell.Found)
+        return TTurnOutcome::Nothing;
+    cell.FaceUp = true;
+    State.TurnedCells[State.TurnedCount] = pressed;
+    ++State.TurnedCount;
+    return State.TurnedCount == 2 ? evaluatePair(State) : TTurnOutcome::Turned;
 }
 
-void PauseTick(TGameState &State)
+bool PauseTick(TGameState &State)
 {
     if (State.Pausing)
         ++State.PauseTicks;
-    if (State.PauseTicks == PAUSE_TICKS) {
-        HideCards(State.Board);
-        State.PauseTicks = 0;
-        State.Pausing = false;
-    }
+    if (State.PauseTicks != ticksPerPause)
+        return false;
+    HideCards(State.Board);
+    State.PauseTicks = 0;
+    State.Pausing = false;
+    return true;
 }
 
 bool CanTurnAt(const TGameState &State, int32_t x, int32_t y)

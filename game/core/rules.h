@@ -18,14 +18,26 @@ struct TGameState {
     TBoardPos PressedCell;
     uint8_t TurnedCount = 0;
     std::array<TBoardPos, 2> TurnedCells;
+    friend bool operator==(const TGameState &, const TGameState &) = default;
 };
 
 // A reveal pause lasts this many timer ticks (22 x 45 ms, about a second).
-inline constexpr uint32_t PAUSE_TICKS = 22;
-inline constexpr int32_t START_CHANCES = 7;
+inline constexpr uint32_t ticksPerPause = 22;
+inline constexpr int32_t startChances = 7;
+
+// What a release did. Every outcome but Nothing changed what the board shows.
+enum class TTurnOutcome {
+    Nothing,   // no card turned: outside play, a gap, or a card already showing
+    Turned,    // the first card of a turn
+    PairFound, // the second card matched; the reveal pause begins
+    Missed,    // the second card did not match; the reveal pause begins
+    Won,       // the last pair was found
+    Lost,      // the last chance was spent
+};
 
 void NewGame(TGameState &State, const RandomInt &random);
 void PressAt(TGameState &State, int32_t x, int32_t y, bool leftHeld);
-void ReleaseTurn(TGameState &State);
-void PauseTick(TGameState &State);
+TTurnOutcome ReleaseTurn(TGameState &State);
+// True on the tick that ends a reveal pause and turns its cards back.
+bool PauseTick(TGameState &State);
 bool CanTurnAt(const TGameState &State, int32_t x, int32_t y);

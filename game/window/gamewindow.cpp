@@ -4,17 +4,23 @@
 #include "guard.h"
 #include "paintbox.h"
 #include "pathscan.h"
+#include "setfolders.h"
 #include "setmenu.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -22,16 +28,23 @@ namespace zelki {
 
 namespace {
 
-constexpr int paintWidth = 794;
-constexpr int paintHeight = 525;
 constexpr int tickMilliseconds = 45;
 constexpr int boardLeft = 10;
 constexpr int chancesFromRight = 120;
 constexpr int chancesTop = 10;
-const QColor background(116, 84, 156);
+constexpr int chancesPointSize = 14;
+constexpr QColor background(116, 84, 156);
+constexpr QLatin1String startUpFailure("Imposible de charger le jeux.");
+constexpr QLatin1String defaultSetFile("Default.zdk");
+constexpr QLatin1String setExtension(".zdk");
 
-const QString startUpFailure = QStringLiteral("Imposible de charger le jeux.");
-const QString defaultSetFile = QStringLiteral("Default.zdk");
+// Whether two folder paths lead to one folder, so that a user whose own
+// folder is the shipped one does not see every set twice.
+bool isSameFolder(const QString &a, const QString &b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
 
 } // namespace
 
@@ -50,17 +63,12 @@ TForm1::TForm1(Dialogs &dialogs, std::mt19937::result_type seed, const QString &
     , m_chancesFont(QStringLiteral("arial"))
 {
     createComponents();
-    guarded(m_dialogs, nullptr, [this] { FormCreate(); });
+    guardedReporting([this] { FormCreate(); }, [this](const QString &error) { failStartUp(error); });
 }
 
 TForm1::~TForm1()
 {
     FreeCardImages(CardImages);
-}
-
-template <typename Body> void TForm1::handle(Body &&body)
-{
-    guarded(m_dialogs, this, std::forward<Body>(body));
 }
 
 void TForm1::createComponents()
@@ -71,38 +79,44 @@ void TForm1::createComponents()
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    Partie1 = menuBar()->addMenu(QStringLiteral("Partie"));
-    Nouvelle1 = Partie1->addAction(QStringLiteral("Nouvelle"));
+    Partie1 = menuBar()->addMenu(QStringLiteral("&Partie"));
+    Nouvelle1 = Partie1->addAction(QStringLiteral("&Nouvelle"));
+    Nouvelle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     N1 = Partie1->addSeparator();
-    Quitter1 = Partie1->addAction(QStringLiteral("Quitter"));
-    connect(Nouvelle1, &QAction::triggered, this, [this] { handle([this] { Nouvelle1Click(); }); });
-    connect(Quitter1, &QAction::triggered, this, [this] { handle([this] { Quitter1Click(); }); });
+    Quitter1 = Partie1->addAction(QStringLiteral("&Quitter"));
+    Quitter1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connectGuarded(Nouvelle1, &QAction::triggered, this, m_dialogs, [this] { Nouvelle1Click(); });
+    connectGuarded(Quitter1, &QAction::triggered, this, m_dialogs, [this] { Quitter1Click(); });
 
-    Options1 = menuBar()->addMenu(QStringLiteral("Options"));
-    Ensembles1 = Options1->addMenu(QStringLiteral("Ensembles"));
-    connect(Options1, &QMenu::aboutToShow, this, [this] { handle([this] { Options1Click(); }); });
+    Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
+    Ensembles1 = Options1->addMenu(QStringLiteral("&Ensembles"));
+    connectGuarded(Options1, &QMenu::aboutToShow, this, m_dialogs, [this] { Options1Click(); });
     m_setGroup = new QActionGroup(this);
     // Radio marks, yet the checked item can be chosen again to clear its mark.
     m_setGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
     PaintBox1 = new PaintBox(this);
-    PaintBox1->setFixedSize(paintWidth, paintHeight);
-    PaintBox1->onPaint = [this](QPainter &canvas) { handle([&] { PaintBox1Paint(canvas); }); };
-    PaintBox1->onMouseDown = [this](QMouseEvent *e) { handle([&] { PaintBox1MouseDown(e); }); };
-    PaintBox1->onMouseMove = [this](QMouseEvent *e) { handle([&] { PaintBox1MouseMove(e); }); };
-    PaintBox1->onMouseUp = [this](QMouseEvent *e) { handle([&] { PaintBox1MouseUp(e); }); };
+    PaintBox1->setFixedSize(paintSize);
+    connectGuarded(PaintBox1, &PaintBox::painting, this, m_dialogs,
+                   [this](QPainter &canvas) { PaintBox1Paint(canvas); });
+    connectGuarded(PaintBox1, &PaintBox::mousePressed, this, m_dialogs,
+                   [this](QMouseEvent *event) { PaintBox1MouseDown(event); });
+    connectGuarded(PaintBox1, &PaintBox::mouseMoved, this, m_dialogs,
+                   [this](QMouseEvent *event) { PaintBox1MouseMove(event); });
+    connectGuarded(PaintBox1, &PaintBox::mouseReleased, this, m_dialogs,
+                   [this](QMouseEvent *event) { PaintBox1MouseUp(event); });
     setCentralWidget(PaintBox1);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(tickMilliseconds);
-    connect(Timer1, &QTimer::timeout, this, [this] { handle([this] { Timer1Timer(); }); });
+    connectGuarded(Timer1, &QTimer::timeout, this, m_dialogs, [this] { Timer1Timer(); });
 
-    m_chancesFont.setPointSize(14);
+    m_chancesFont.setPointSize(chancesPointSize);
     m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
 }
 
-// The folder is scanned once, here; of the sets only "Default.zdk" is read
+// The folders are scanned once, here; of the sets only "Default.zdk" is read
 // before the first frame. Their names wait for the first opening of
 // "Options", so that a folder of a thousand sets starts as fast as a folder
 // of one.
@@ -110,23 +124,17 @@ void TForm1::FormCreate()
 {
     CreateCardImages(CardImages);
 
-    TPathScanner scanner;
-    scanner.RootPath = SetsPath;
-    scanner.Extension = QStringLiteral(".zdk");
-    scanner.FilterByExtension = true;
-    scanner.Scan(SetFiles);
+    listSets(SetsPath);
+    const QString userPath = userSetsPath();
+    if (!isSameFolder(userPath, SetsPath))
+        listSets(userPath);
     if (SetFiles.isEmpty())
         return failStartUp();
 
-    try {
-        QString name;
-        if (!LoadCardsSet(SetsPath + defaultSetFile, CardImages, name))
-            return failStartUp();
-    } catch (const std::exception &e) {
-        // No pictures to play with, whatever the cause: the same failure,
-        // with the reason beneath it.
-        return failStartUp(QString::fromUtf8(e.what()));
-    }
+    // The shipped folder's, never the user's: the game's own first set.
+    const QString defaultSet = SetsPath + defaultSetFile;
+    if (!loadSetFile(QFile::encodeName(defaultSet), defaultSet, CardImages))
+        return failStartUp();
 
     GameState.GameRunning = false;
     LayoutBoard(GameState.Board, boardLeft, PaintBox1->height() / 2 - 250);
@@ -134,10 +142,25 @@ void TForm1::FormCreate()
     m_started = true;
 }
 
+// Appends the set files of `folder`, a path ending with "/", in the order its
+// scan gives them.
+void TForm1::listSets(const QString &folder)
+{
+    TPathScanner scanner;
+    scanner.RootPath = folder;
+    scanner.Extension = setExtension;
+    scanner.FilterByExtension = true;
+    QByteArrayList names;
+    scanner.Scan(names);
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    for (const QByteArray &name : names)
+        SetFiles.append(nativeFolder + name);
+}
+
 void TForm1::addSetItems()
 {
     for (qsizetype i = 0; i < SetFiles.size(); ++i) {
-        const QString caption = setCaption(SetsPath, SetFiles[i]);
+        const QString caption = setCaption(SetFiles[i], QFile::decodeName(SetFiles[i]));
         auto *item = new QAction(menuText(caption), Ensembles1);
         item->setData(int(i));
         item->setCheckable(true);
@@ -146,12 +169,19 @@ void TForm1::addSetItems()
         item->setChecked(isDefaultSetName(caption));
         m_setGroup->addAction(item);
         Ensembles1->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { handle([this, item] { CardsSetsClick(item); }); });
+        connectGuarded(item, &QAction::triggered, this, m_dialogs, [this, item] { CardsSetsClick(item); });
     }
 }
 
-void TForm1::failStartUp(const QString &details)
+// The informative text says where the sets were looked for, so that the
+// player knows where to put them, and then why the default set failed, when
+// an error said so.
+void TForm1::failStartUp(const QString &error)
 {
+    QString details = QStringLiteral("Les ensembles de cartes sont cherchés dans « %1 ».")
+                          .arg(QDir::toNativeSeparators(SetsPath));
+    if (!error.isEmpty())
+        details += QStringLiteral("\n\n") + error;
     m_dialogs.warning(nullptr, startUpFailure, details);
 }
 
@@ -163,12 +193,18 @@ void TForm1::showEvent(QShowEvent *event)
                                         screen()->availableGeometry()));
         m_centred = true;
     }
-    Timer1->start();
+    // A window coming back from the task bar keeps the rhythm it never lost.
+    if (!Timer1->isActive())
+        Timer1->start();
 }
 
+// Qt also sends a hide event, a spontaneous one, when the window is
+// minimised; a reveal pause must go on then, so only a real hide stops the
+// timer.
 void TForm1::hideEvent(QHideEvent *event)
 {
-    Timer1->stop();
+    if (!event->spontaneous())
+        Timer1->stop();
     QMainWindow::hideEvent(event);
 }
 
@@ -205,16 +241,26 @@ void TForm1::PaintBox1MouseMove(QMouseEvent *event)
 
 void TForm1::PaintBox1MouseUp(QMouseEvent *event)
 {
-    ReleaseTurn(GameState);
+    if (ReleaseTurn(GameState) != TTurnOutcome::Nothing)
+        scheduleRepaint();
     // The card just turned, or the game just ended, changes what lies under the pointer.
     m_pointerAt = event->position().toPoint();
     updatePointer();
 }
 
+// A change is painted on the tick after it, as when every tick repainted the
+// whole board, so the player sees the same frames at the same moments; a
+// tick with nothing new paints nothing and the game at rest costs almost
+// nothing. The tick that ends a pause turns the cards back after its paint,
+// so the backs show on the next one.
 void TForm1::Timer1Timer()
 {
-    PaintBox1->repaint();
-    PauseTick(GameState);
+    if (m_repaintDue) {
+        m_repaintDue = false;
+        PaintBox1->repaint();
+    }
+    if (PauseTick(GameState))
+        scheduleRepaint();
     updatePointer();
 }
 
@@ -232,6 +278,7 @@ void TForm1::updatePointer()
 void TForm1::Nouvelle1Click()
 {
     NewGame(GameState, m_random);
+    scheduleRepaint();
 }
 
 void TForm1::Quitter1Click()
@@ -241,16 +288,19 @@ void TForm1::Quitter1Click()
 
 void TForm1::CardsSetsClick(QAction *item)
 {
+    // The group clears only the item it last knew as checked, and several
+    // default sets may start checked: every other mark is cleared here.
     if (item->isChecked()) {
         for (QAction *other : m_setGroup->actions()) {
             if (other != item)
                 other->setChecked(false);
         }
     }
-    const int i = item->data().toInt();
-    QString name;
-    if (LoadCardsSet(SetsPath + SetFiles.at(i), CardImages, name))
+    const QByteArray &file = SetFiles.at(item->data().toInt());
+    if (loadSetFile(file, QFile::decodeName(file), CardImages)) {
         PaintBox1->repaint();
+        m_repaintDue = false;
+    }
 }
 
 // The set may change only between games; recomputed each time the menu

@@ -3,10 +3,11 @@
 #include "rules.h"
 #include "zdkapi.h"
 
+#include <QByteArrayList>
 #include <QFont>
 #include <QMainWindow>
 #include <QPoint>
-#include <QStringList>
+#include <QSize>
 #include <random>
 
 class Dialogs;
@@ -32,28 +33,34 @@ public:
     static QString defaultSetsPath();
 
     // Runs the start-up at once; the set menu's names are read when
-    // "Options" first opens. `setsPath` ends with "/". The dialogs must outlive the window.
-    // On failure the user has been told, started() is false and the window
-    // must not be shown.
+    // "Options" first opens. `setsPath` ends with "/"; the user's own sets
+    // (userSetsPath()) are listed after its sets. The dialogs must outlive
+    // the window. On failure the user has been told, started() is false and
+    // the window must not be shown.
     TForm1(Dialogs &dialogs, std::mt19937::result_type seed,
            const QString &setsPath = defaultSetsPath(), QWidget *parent = nullptr);
     ~TForm1() override;
 
     bool started() const { return m_started; }
     const TGameState &gameState() const { return GameState; }
-    const QStringList &setFiles() const { return SetFiles; }
+    // The set files in menu order, as full paths in the file system's bytes.
+    const QByteArrayList &setFiles() const { return SetFiles; }
 
-    // The components, owned by the window.
-    QMenu *Partie1 = nullptr;
-    QAction *Nouvelle1 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *Quitter1 = nullptr;
-    PaintBox *PaintBox1 = nullptr;
-    QMenu *Options1 = nullptr;
-    QMenu *Ensembles1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QMenu *gameMenu() const { return Partie1; }
+    QAction *newGameAction() const { return Nouvelle1; }
+    QAction *quitAction() const { return Quitter1; }
+    QMenu *optionsMenu() const { return Options1; }
+    QMenu *setsMenu() const { return Ensembles1; }
+    PaintBox *paintBox() const { return PaintBox1; }
+    QTimer *timer() const { return Timer1; }
 
-    // The handlers; each runs inside the guard when Qt calls it.
+    static constexpr QSize paintSize{794, 525};
+
+    // Something a player could see has changed: the next timer tick paints
+    // it. Nothing else repaints on a tick.
+    void scheduleRepaint() { m_repaintDue = true; }
+
+    // The handlers, public so that a test can run one without an event.
     void PaintBox1Paint(QPainter &canvas);
     void PaintBox1MouseDown(QMouseEvent *event);
     void PaintBox1MouseMove(QMouseEvent *event);
@@ -71,10 +78,10 @@ protected:
 private:
     void FormCreate();
     void createComponents();
+    void listSets(const QString &folder);
     void addSetItems();
-    void failStartUp(const QString &details = {});
+    void failStartUp(const QString &error = {});
     void updatePointer();
-    template <typename Body> void handle(Body &&body);
 
     Dialogs &m_dialogs;
     std::mt19937 m_engine;
@@ -83,12 +90,22 @@ private:
     TGameState GameState;
     TCardImages CardImages;
     QString SetsPath;
-    QStringList SetFiles;
+    QByteArrayList SetFiles;
+
+    QMenu *Partie1 = nullptr;
+    QAction *Nouvelle1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Quitter1 = nullptr;
+    PaintBox *PaintBox1 = nullptr;
+    QMenu *Options1 = nullptr;
+    QMenu *Ensembles1 = nullptr;
+    QTimer *Timer1 = nullptr;
 
     QActionGroup *m_setGroup = nullptr;
     QFont m_chancesFont;
     int m_chancesAscent = 0;
     QPoint m_pointerAt{-1, -1};
+    bool m_repaintDue = false;
     bool m_started = false;
     bool m_setItemsAdded = false;
     bool m_centred = false;

@@ -15,30 +15,25 @@ PaintBox::PaintBox(QWidget *parent)
 
 void PaintBox::paintEvent(QPaintEvent *)
 {
-    if (!onPaint)
-        return;
     QPainter canvas(this);
-    onPaint(canvas);
+    emit painting(canvas);
 }
 
 // A double click arrives as a press of its own (QWidget's default), so a
-// quick second click still reaches onMouseDown.
+// quick second click still reaches mousePressed.
 void PaintBox::mousePressEvent(QMouseEvent *event)
 {
-    if (onMouseDown)
-        onMouseDown(event);
+    emit mousePressed(event);
 }
 
 void PaintBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (onMouseMove)
-        onMouseMove(event);
+    emit mouseMoved(event);
 }
 
 void PaintBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (onMouseUp)
-        onMouseUp(event);
+    emit mouseReleased(event);
 }
 
 } // namespace zelki

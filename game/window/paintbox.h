@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QMouseEvent;
 class QPainter;
@@ -9,16 +8,19 @@ class QPainter;
 namespace zelki {
 
 // A surface that leaves its painting and its mouse to the window that owns
-// it: the owner fills in the handlers. It paints every pixel itself, so Qt
-// is told not to clear it first.
+// it, which connects its handlers to these signals. It paints every pixel
+// itself, so Qt is told not to clear it first.
 class PaintBox final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit PaintBox(QWidget *parent);
 
-    std::function<void(QPainter &canvas)> onPaint;
-    std::function<void(QMouseEvent *event)> onMouseDown;
-    std::function<void(QMouseEvent *event)> onMouseMove;
-    std::function<void(QMouseEvent *event)> onMouseUp;
+signals:
+    void painting(QPainter &canvas);
+    void mousePressed(QMouseEvent *event);
+    void mouseMoved(QMouseEvent *event);
+    void mouseReleased(QMouseEvent *event);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,15 +1,29 @@
 #pragma once
 
+#include "zdkapi.h"
+
+#include <QByteArray>
 #include <QString>
 
 namespace zelki {
 
+// A set file is named by the bytes its folder listing gave, which open it;
+// their decoded text only ever shows it, since a name that is not valid in
+// the user's encoding would decode into another file's name.
+
+// Loads the set at `nativePath` into `images`. False, `images` untouched,
+// when there is no such file, it is not a regular file, or it is not a
+// card-set file. Throws the library's errors, naming `shownPath`.
+bool loadSetFile(const QByteArray &nativePath, const QString &shownPath, TCardImages &images);
+
 // The caption of a set's menu item: the set's name, or its file name when
 // the name cannot be read (not a card-set file, unreadable), so that one bad
 // file neither hides behind another set's name nor stops the start-up.
-QString setCaption(const QString &setsPath, const QString &fileName);
+QString setCaption(const QByteArray &nativePath, const QString &shownPath);
 
-// Qt reads "&" in a menu text as the mnemonic marker; a set's name shows it.
+// The text of a set's menu item. Qt reads "&" as the access-letter marker and
+// a tab as the start of a shortcut: a set's name shows the one and a space
+// for the other, and for any other control character.
 QString menuText(const QString &caption);
 
 // Sets whose name carries this mark start checked in the menu, all of them.

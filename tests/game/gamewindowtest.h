@@ -61,23 +61,23 @@ inline void showStill(zelki::TForm1 &window)
 {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Timer1->stop();
+    window.timer()->stop();
 }
 
 // Qt sends no move when the pointer already rests at the point, as it may
 // from an earlier test: come from a corner of the background.
 inline void moveTo(zelki::TForm1 &window, QPoint at)
 {
-    QTest::mouseMove(window.PaintBox1, QPoint(785, 515));
-    QTest::mouseMove(window.PaintBox1, at);
+    QTest::mouseMove(window.paintBox(), QPoint(785, 515));
+    QTest::mouseMove(window.paintBox(), at);
 }
 
 // Opens "Options" as a person does, from the menu bar.
 inline void openOptions(zelki::TForm1 &window)
 {
     QMenuBar *bar = window.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.Options1->menuAction()).center());
-    window.Options1->hide();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window.optionsMenu()->menuAction()).center());
+    window.optionsMenu()->hide();
 }
 
 // A window over a fresh folder holding "Default.zdk" and "autre.zdk".
@@ -121,8 +121,8 @@ inline const TBoardCell &cellAt(const TGameState &state, TBoardPos pos)
 inline QList<TBoardPos> cellsOf(const TGameState &state, int value)
 {
     QList<TBoardPos> cells;
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int column = 0; column < BoardColumns; ++column) {
+    for (int row = 0; row < boardRows; ++row) {
+        for (int column = 0; column < boardColumns; ++column) {
             if (state.Board[row][column].CardValue == value)
                 cells.append({column, row});
         }
@@ -132,7 +132,7 @@ inline QList<TBoardPos> cellsOf(const TGameState &state, int value)
 
 inline QImage painted(zelki::TForm1 &window)
 {
-    return window.PaintBox1->grab().toImage();
+    return window.paintBox()->grab().toImage();
 }
 
 inline QRgb shownOn(const QImage &image, const TBoardCell &cell)
@@ -157,8 +157,8 @@ inline QRect whiteBounds(const QImage &image, const QRect &area)
 
 inline void click(zelki::TForm1 &window, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mousePress(window.PaintBox1, button, {}, at);
-    QTest::mouseRelease(window.PaintBox1, button, {}, at);
+    QTest::mousePress(window.paintBox(), button, {}, at);
+    QTest::mouseRelease(window.paintBox(), button, {}, at);
 }
 
 inline void turn(zelki::TForm1 &window, TBoardPos pos)
@@ -178,7 +178,7 @@ inline void winGame(zelki::TForm1 &window)
         const QList<TBoardPos> pair = cellsOf(window.gameState(), value);
         turn(window, pair[0]);
         turn(window, pair[1]);
-        tick(window, int(PAUSE_TICKS));
+        tick(window, int(ticksPerPause));
     }
 }
 
@@ -186,10 +186,10 @@ inline void loseGame(zelki::TForm1 &window)
 {
     const TBoardPos one = cellsOf(window.gameState(), 1).first();
     const TBoardPos two = cellsOf(window.gameState(), 2).first();
-    for (int miss = 0; miss < START_CHANCES; ++miss) {
+    for (int miss = 0; miss < startChances; ++miss) {
         turn(window, one);
         turn(window, two);
-        tick(window, int(PAUSE_TICKS));
+        tick(window, int(ticksPerPause));
     }
 }
 

@@ -23,8 +23,8 @@ int facesShown(const QImage &image, const TGameState &state, int base)
 
 bool sameState(const TGameState &a, const TGameState &b)
 {
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int column = 0; column < BoardColumns; ++column) {
+    for (int row = 0; row < boardRows; ++row) {
+        for (int column = 0; column < boardColumns; ++column) {
             const TBoardCell &x = a.Board[row][column];
             const TBoardCell &y = b.Board[row][column];
             if (x.CardValue != y.CardValue || !(x.CardRect == y.CardRect) || x.FaceUp != y.FaceUp
@@ -87,7 +87,7 @@ void TestGamePlay::startShowsEveryFace()
 void TestGamePlay::newGameShowsBacksAndChances()
 {
     Game game;
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     tick(*game);
     const QImage image = painted(*game);
     QCOMPARE(facesShown(image, game.state(), defaultBase), 0);
@@ -125,15 +125,15 @@ void TestGamePlay::pressAndRelease()
     QFETCH(int, faces);
 
     Game game;
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     const TBoardCell &cell = game.state().Board[1][3];
     const QPoint pressAt = onCard ? centreOf(cell) : gapRightOf(cell);
     if (leftHeldInGap)
-        QTest::mousePress(game->PaintBox1, Qt::LeftButton, {}, gapRightOf(cell));
-    QTest::mousePress(game->PaintBox1, button, {}, pressAt);
-    QTest::mouseRelease(game->PaintBox1, button, {}, releaseAt.isNull() ? pressAt : releaseAt);
+        QTest::mousePress(game->paintBox(), Qt::LeftButton, {}, gapRightOf(cell));
+    QTest::mousePress(game->paintBox(), button, {}, pressAt);
+    QTest::mouseRelease(game->paintBox(), button, {}, releaseAt.isNull() ? pressAt : releaseAt);
     if (leftHeldInGap)
-        QTest::mouseRelease(game->PaintBox1, Qt::LeftButton, {}, gapRightOf(cell));
+        QTest::mouseRelease(game->paintBox(), Qt::LeftButton, {}, gapRightOf(cell));
 
     const QImage image = painted(*game);
     QCOMPARE(facesShown(image, game.state(), defaultBase), faces);
@@ -144,13 +144,13 @@ void TestGamePlay::pressAndRelease()
 void TestGamePlay::missTurnsBackOnTheTwentySecondTick()
 {
     Game game;
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     const TBoardPos one = cellsOf(game.state(), 1).first();
     const TBoardPos two = cellsOf(game.state(), 2).first();
     turn(*game, one);
     turn(*game, two);
 
-    tick(*game, int(PAUSE_TICKS) - 1);
+    tick(*game, int(ticksPerPause) - 1);
     QImage image = painted(*game);
     QCOMPARE(facesShown(image, game.state(), defaultBase), 2);
     QVERIFY(fixtures::sameColour(shownOn(image, cellAt(game.state(), two)), faceColour(defaultBase, 2)));
@@ -172,7 +172,7 @@ void TestGamePlay::endedGameShowsEveryFace()
 {
     QFETCH(Ending, ending);
     Game game;
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     ending == Ending::Won ? winGame(*game) : loseGame(*game);
     QCOMPARE(game.state().GameWon, ending == Ending::Won);
     QCOMPARE(game.state().GameLost, ending == Ending::Lost);
@@ -207,7 +207,7 @@ void TestGamePlay::pointer()
     Game game;
     showStill(*game);
     if (situation != Situation::NoGame)
-        game->Nouvelle1->trigger();
+        game->newGameAction()->trigger();
 
     const TBoardPos one = cellsOf(game.state(), 1).first();
     const TBoardPos otherOne = cellsOf(game.state(), 1).last();
@@ -230,7 +230,7 @@ void TestGamePlay::pointer()
     case Situation::Found:
         turn(*game, one);
         turn(*game, otherOne);
-        tick(*game, int(PAUSE_TICKS));
+        tick(*game, int(ticksPerPause));
         break;
     case Situation::Pause:
         turn(*game, two);
@@ -241,7 +241,7 @@ void TestGamePlay::pointer()
         break;
     }
     moveTo(*game, at);
-    QCOMPARE(game->PaintBox1->cursor().shape(), shape);
+    QCOMPARE(game->paintBox()->cursor().shape(), shape);
 }
 
 void TestGamePlay::pointerFollowsTheGame_data()
@@ -264,13 +264,13 @@ void TestGamePlay::pointerFollowsTheGame()
 
     Game game;
     showStill(*game);
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     QPoint at = centreOf(cellAt(game.state(), cellsOf(game.state(), 9).last()));
     if (change == Change::EndTheGame) {
         for (int value = 1; value <= 8; ++value) {
             turn(*game, cellsOf(game.state(), value).first());
             turn(*game, cellsOf(game.state(), value).last());
-            tick(*game, int(PAUSE_TICKS));
+            tick(*game, int(ticksPerPause));
         }
         turn(*game, cellsOf(game.state(), 9).first());
     }
@@ -280,26 +280,26 @@ void TestGamePlay::pointerFollowsTheGame()
         at = centreOf(cellAt(game.state(), cellsOf(game.state(), 1).first()));
     }
     moveTo(*game, at);
-    QCOMPARE(game->PaintBox1->cursor().shape(), before);
+    QCOMPARE(game->paintBox()->cursor().shape(), before);
 
     if (change == Change::EndThePause)
-        tick(*game, int(PAUSE_TICKS));
+        tick(*game, int(ticksPerPause));
     else
         click(*game, at);
-    QCOMPARE(game->PaintBox1->cursor().shape(), after);
+    QCOMPARE(game->paintBox()->cursor().shape(), after);
 }
 
 void TestGamePlay::setSwitchedDuringGame()
 {
     Game game;
     game.openSetMenu();
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     tick(*game);
     const TBoardPos one = cellsOf(game.state(), 1).first();
     turn(*game, one);
     const TGameState before = game.state();
 
-    game->Ensembles1->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
+    game->setsMenu()->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
 
     QVERIFY(sameState(game.state(), before));
     const QImage image = painted(*game);
@@ -312,11 +312,11 @@ void TestGamePlay::setsMenuOnlyBetweenGames()
 {
     Game game;
     showStill(*game);
-    QAction *ensembles = game->Ensembles1->menuAction();
+    QAction *ensembles = game->setsMenu()->menuAction();
 
     openOptions(*game);
     QVERIFY(ensembles->isEnabled());
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     openOptions(*game);
     QVERIFY(!ensembles->isEnabled());
     loseGame(*game);

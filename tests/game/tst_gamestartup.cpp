@@ -201,7 +201,7 @@ void TestGameStartUp::setMenu()
     QCOMPARE(dialogs.warnings.size(), 0);
     QCOMPARE(dialogs.errors, QStringList());
 
-    const QList<QAction *> items = window.Ensembles1->actions();
+    const QList<QAction *> items = window.setsMenu()->actions();
     QCOMPARE(items.size(), menu.size());
     QStringList expectedFiles;
     for (const MenuItem &item : menu)
@@ -231,8 +231,8 @@ void TestGameStartUp::window()
     Game game;
     QVERIFY(game->started());
     QCOMPARE(game->windowTitle(), QString("Zelki"));
-    QCOMPARE(game->PaintBox1->size(), QSize(794, 525));
-    QCOMPARE(game->centralWidget(), game->PaintBox1);
+    QCOMPARE(game->paintBox()->size(), QSize(794, 525));
+    QCOMPARE(game->centralWidget(), game->paintBox());
     QCOMPARE(game.state().Board[0][0].CardRect, (TRect{10, 12, 110, 172}));
     QCOMPARE(game.state().Board[2][5].CardRect, (TRect{560, 352, 660, 512}));
     QVERIFY(!game.state().GameRunning);
@@ -241,35 +241,35 @@ void TestGameStartUp::window()
     QCOMPARE(bar.size(), 2);
     QCOMPARE(bar[0]->text(), QString("Partie"));
     QCOMPARE(bar[1]->text(), QString("Options"));
-    const QList<QAction *> partie = game->Partie1->actions();
+    const QList<QAction *> partie = game->gameMenu()->actions();
     QCOMPARE(partie.size(), 3);
     QCOMPARE(partie[0]->text(), QString("Nouvelle"));
     QVERIFY(partie[1]->isSeparator());
     QCOMPARE(partie[2]->text(), QString("Quitter"));
-    const QList<QAction *> options = game->Options1->actions();
+    const QList<QAction *> options = game->optionsMenu()->actions();
     QCOMPARE(options.size(), 1);
     QCOMPARE(options[0]->text(), QString("Ensembles"));
-    QCOMPARE(options[0]->menu(), game->Ensembles1);
+    QCOMPARE(options[0]->menu(), game->setsMenu());
     for (QAction *action : partie + options)
         QVERIFY(action->shortcut().isEmpty());
 
-    QVERIFY(!game->Timer1->isActive());
-    QCOMPARE(game->Timer1->interval(), 45);
+    QVERIFY(!game->timer()->isActive());
+    QCOMPARE(game->timer()->interval(), 45);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
-    QVERIFY(game->Timer1->isActive());
+    QVERIFY(game->timer()->isActive());
 
     QVERIFY(!(game->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(game->minimumSize(), game->maximumSize());
-    QCOMPARE(game->PaintBox1->geometry(), QRect(QPoint(0, game->menuBar()->height()), QSize(794, 525)));
+    QCOMPARE(game->paintBox()->geometry(), QRect(QPoint(0, game->menuBar()->height()), QSize(794, 525)));
     QCOMPARE(game->size(), QSize(794, game->menuBar()->height() + 525));
     const QRect screen = game->screen()->availableGeometry();
     QVERIFY(qAbs(game->geometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(game->geometry().center().y() - screen.center().y()) <= 1);
 
-    game->Quitter1->trigger();
+    game->quitAction()->trigger();
     QVERIFY(!game->isVisible());
-    QVERIFY(!game->Timer1->isActive());
+    QVERIFY(!game->timer()->isActive());
 }
 
 void TestGameStartUp::choosingASet()
@@ -286,7 +286,7 @@ void TestGameStartUp::choosingASet()
     openOptions(window);
 
     const int simple = int(window.setFiles().indexOf("c.zdk"));
-    const QList<QAction *> items = window.Ensembles1->actions();
+    const QList<QAction *> items = window.setsMenu()->actions();
     items[simple]->trigger();
     for (QAction *item : items)
         QCOMPARE(item->isChecked(), item == items[simple]);
@@ -302,7 +302,7 @@ void TestGameStartUp::choosingTheCheckedSetLoadsItAgain()
     Game game;
     game.openSetMenu();
     const int other = int(game->setFiles().indexOf("autre.zdk"));
-    QAction *item = game->Ensembles1->actions().at(other);
+    QAction *item = game->setsMenu()->actions().at(other);
     item->trigger();
     QVERIFY(item->isChecked());
 
@@ -340,7 +340,7 @@ void TestGameStartUp::choosingABrokenSet()
     case Breakage::NotASet: writeJunk(path, 400); break;
     case Breakage::Undecodable: spoilPictures(path); break;
     }
-    game->Ensembles1->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
+    game->setsMenu()->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
 
     QCOMPARE(game.dialogs.errors.size(), reported ? 1 : 0);
     QCOMPARE(game.dialogs.warnings.size(), 0);

@@ -2,6 +2,7 @@
 
 // Known deals and whole turns for the board and rules tests.
 
+#include "gamestate.h"
 #include "rules.h"
 
 #include <QPoint>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace gamehelpers {
+
+using namespace gamestate;
 
 // Hands out `draws` in order; every n asked for is appended to `asked`.
 inline RandomInt scripted(std::vector<int> draws, std::shared_ptr<std::vector<int>> asked = {})
@@ -32,9 +35,9 @@ inline RandomInt scripted(std::vector<int> draws, std::shared_ptr<std::vector<in
 inline std::vector<int> readingOrderDraws()
 {
     std::vector<int> draws;
-    for (int k = 0; k < BoardRows * BoardColumns; ++k) {
-        draws.push_back(k % BoardColumns);
-        draws.push_back(k / BoardColumns);
+    for (int k = 0; k < boardRows * boardColumns; ++k) {
+        draws.push_back(k % boardColumns);
+        draws.push_back(k / boardColumns);
     }
     return draws;
 }
@@ -42,83 +45,20 @@ inline std::vector<int> readingOrderDraws()
 inline std::vector<int> reverseOrderDraws()
 {
     std::vector<int> draws;
-    for (int k = BoardRows * BoardColumns - 1; k >= 0; --k) {
-        draws.push_back(k % BoardColumns);
-        draws.push_back(k / BoardColumns);
+    for (int k = boardRows * boardColumns - 1; k >= 0; --k) {
+        draws.push_back(k % boardColumns);
+        draws.push_back(k / boardColumns);
     }
     return draws;
 }
 
-// The card values row by row, rows separated by "/".
-inline QString valuesOf(const TBoard &board)
+// The board's values from their short form, rows separated by "/".
+inline void setValues(TBoard &board, const QString &values)
 {
-    QStringList rows;
-    for (const auto &row : board) {
-        QString text;
-        for (const TBoardCell &cell : row)
-            text += QString::number(cell.CardValue);
-        rows << text;
-    }
-    return rows.join('/');
-}
-
-// Per cell: "-" face down, "u" face up, "F" found, "U" both.
-inline QString flagsOf(const TBoard &board)
-{
-    QStringList rows;
-    for (const auto &row : board) {
-        QString text;
-        for (const TBoardCell &cell : row)
-            text += cell.Found ? (cell.FaceUp ? 'U' : 'F') : (cell.FaceUp ? 'u' : '-');
-        rows << text;
-    }
-    return rows.join('/');
-}
-
-inline QString posText(TBoardPos pos)
-{
-    return QStringLiteral("(%1,%2)").arg(pos.Column).arg(pos.Row);
-}
-
-// Everything a rule can change, so that "nothing changed" is one comparison
-// with a readable difference.
-inline QString describe(const TGameState &s)
-{
-    return QStringLiteral("chances %1 running %2 won %3 lost %4 pausing %5 ticks %6 pressed %7 "
-                          "turned %8 %9 %10 values %11 flags %12")
-        .arg(s.Chances)
-        .arg(s.GameRunning)
-        .arg(s.GameWon)
-        .arg(s.GameLost)
-        .arg(s.Pausing)
-        .arg(s.PauseTicks)
-        .arg(posText(s.PressedCell))
-        .arg(s.TurnedCount)
-        .arg(posText(s.TurnedCells[0]), posText(s.TurnedCells[1]), valuesOf(s.Board),
-             flagsOf(s.Board));
-}
-
-inline std::pair<TBoardPos, TBoardPos> cellsOfValue(const TBoard &board, int value)
-{
-    std::vector<TBoardPos> cells;
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardColumns; ++c)
-            if (board[r][c].CardValue == value)
-                cells.push_back({c, r});
-    if (cells.size() != 2)
-        throw std::logic_error("a value is not on exactly two cells");
-    return {cells[0], cells[1]};
-}
-
-inline const TBoardCell &cellAt(const TGameState &s, TBoardPos pos)
-{
-    return s.Board[pos.Row][pos.Column];
-}
-
-inline QPoint centreOf(const TGameState &s, TBoardPos pos)
-{
-    const TRect &rect = cellAt(s, pos).CardRect;
-    return {(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+    const QStringList rows = values.split('/');
+    for (int r = 0; r < boardRows; ++r)
+        for (int c = 0; c < boardColumns; ++c)
+            board[r][c].CardValue = uint8_t(rows.at(r).at(c).digitValue());
 }
 
 // A board laid out as the window does for a 525-pixel-high paint area.
@@ -135,11 +75,11 @@ inline void startGame(TGameState &s)
 }
 
 // A left press on the card and the release.
-inline void turn(TGameState &s, TBoardPos pos)
+inline TTurnOutcome turn(TGameState &s, TBoardPos pos)
 {
     const QPoint p = centreOf(s, pos);
     PressAt(s, p.x(), p.y(), true);
-    ReleaseTurn(s);
+    return ReleaseTurn(s);
 }
 
 inline void ticks(TGameState &s, int count)
@@ -148,18 +88,18 @@ inline void ticks(TGameState &s, int count)
         PauseTick(s);
 }
 
-inline void match(TGameState &s, int value)
+inline TTurnOutcome match(TGameState &s, int value)
 {
-    const auto [a, b] = cellsOfValue(s.Board, value);
+    const auto [a, b] = cellsOf(s, value);
     turn(s, a);
-    turn(s, b);
+    return turn(s, b);
 }
 
 // The first cards of two different values.
-inline void miss(TGameState &s, int value = 1)
+inline TTurnOutcome miss(TGameState &s, int value = 1)
 {
-    turn(s, cellsOfValue(s.Board, value).first);
-    turn(s, cellsOfValue(s.Board, value % PairCount + 1).first);
+    turn(s, cellsOf(s, value).first);
+    return turn(s, cellsOf(s, value % pairCount + 1).first);
 }
 
 } // namespace gamehelpers

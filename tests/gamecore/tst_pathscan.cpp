@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,6 +59,16 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// The scan's names as text; for the names these tests make, all valid UTF-8,
+// the decoding is exact.
+QStringList decoded(const QByteArrayList &names)
+{
+    QStringList text;
+    for (const QByteArray &name : names)
+        text << QFile::decodeName(name);
+    return text;
+}
+
 struct ScanResult {
     QStringList list;
     qint64 dirCount = -1;
@@ -71,8 +82,9 @@ void scanWithoutPrivileges(TPathScanner scanner, ScanResult &result)
 {
     scanner.ProcessEvents = [] {};
     if (geteuid() != 0) {
-        scanner.Scan(result.list);
-        result = {result.list, scanner.DirCount, scanner.FileCount, scanner.TotalSize};
+        QByteArrayList list;
+        scanner.Scan(list);
+        result = {decoded(list), scanner.DirCount, scanner.FileCount, scanner.TotalSize};
         return;
     }
     int fds[2];
@@ -84,12 +96,12 @@ void scanWithoutPrivileges(TPathScanner scanner, ScanResult &result)
         const uid_t nobody = 65534;
         if (setgid(nobody) != 0 || setuid(nobody) != 0)
             _exit(2);
-        QStringList list;
+        QByteArrayList list;
         scanner.Scan(list);
-        list.prepend(QString::number(scanner.TotalSize));
-        list.prepend(QString::number(scanner.FileCount));
-        list.prepend(QString::number(scanner.DirCount));
-        const QByteArray out = list.join('\n').toUtf8();
+        list.prepend(QByteArray::number(scanner.TotalSize));
+        list.prepend(QByteArray::number(scanner.FileCount));
+        list.prepend(QByteArray::number(scanner.DirCount));
+        const QByteArray out = list.join('\n');
         const bool written = write(fds[1], out.constData(), out.size()) == out.size();
         _exit(written ? 0 : 3);
     }
@@ -119,6 +131,8 @@ class TestPathScan : public QObject {
 private slots:
     void extensionOfNames_data();
     void extensionOfNames();
+    void namesAreTheFolderBytes_data();
+    void namesAreTheFolderBytes();
     void trees_data();
     void trees();
     void depthFirst();
@@ -164,12 +178,82 @@ void TestPathScan::extensionOfNames()
     QTemporaryDir dir;
     makeTree(dir.path(), {name, "other.txt"});
     TPathScanner scanner = scannerFor(dir.path(), true, false, extension);
-    QStringList list;
+    QByteArrayList list;
     scanner.Scan(list);
-    QCOMPARE(list, listed ? QStringList{name} : QStringList{});
+    QCOMPARE(decoded(list), listed ? QStringList{name} : QStringList{});
     QCOMPARE(scanner.FileCount, listed ? 1 : 0);
     QCOMPARE(scanner.TotalSize, listed ? sizeOfFiles({name}) : 0);
     QCOMPARE(scanner.DirCount, 0);
+}
+
+// Names that are not valid UTF-8 cannot be made through QString: each file is
+// made from its bytes and holds them, so a test can tell which file a listed
+// name opens.
+void makeFilesFromBytes(const QByteArray &root, const QByteArrayList &names)
+{
+    for (const QByteArray &name : names) {
+        const qsizetype slash = name.lastIndexOf('/');
+        if (slash >= 0)
+            mkdir((root + name.left(slash)).constData(), 0700);
+        const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY2(fd >= 0, name.constData());
+        QCOMPARE(::write(fd, name.constData(), name.size()), ssize_t(name.size()));
+        ::close(fd);
+    }
+}
+
+QByteArray contentOf(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "(cannot open)";
+    char buffer[256];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return QByteArray(buffer, n < 0 ? 0 : n);
+}
+
+void TestPathScan::namesAreTheFolderBytes_data()
+{
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QByteArrayList>("listed");
+
+    QTest::newRow("Latin-1 name") << QByteArrayList{"caf\xe9.zdk", "autre.txt"} << false
+                                  << QByteArrayList{"caf\xe9.zdk"};
+    // What "caf\xe9" decodes to, encoded again: a different file.
+    QTest::newRow("Latin-1 name beside its decoded twin")
+        << QByteArrayList{"caf\xe9.zdk", "caf\xef\xbf\xbd.zdk"} << false
+        << QByteArrayList{"caf\xe9.zdk", "caf\xef\xbf\xbd.zdk"};
+    QTest::newRow("bytes that are no text at all") << QByteArrayList{"\xff\xfe.zdk"} << false
+                                                  << QByteArrayList{"\xff\xfe.zdk"};
+    QTest::newRow("Latin-1 extension is another extension") << QByteArrayList{"a.zd\xeb"} << false
+                                                             << QByteArrayList{};
+    QTest::newRow("Latin-1 subfolder") << QByteArrayList{"d\xe9j\xe0/x.zdk", "d\xe9j\xe0/y.png"} << true
+                                       << QByteArrayList{"d\xe9j\xe0/x.zdk"};
+}
+
+void TestPathScan::namesAreTheFolderBytes()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(bool, recursive);
+    QFETCH(QByteArrayList, listed);
+
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    makeFilesFromBytes(root, files);
+    TPathScanner scanner = scannerFor(dir.path(), true, recursive);
+    QByteArrayList list;
+    scanner.Scan(list);
+    std::sort(list.begin(), list.end());
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(list, listed);
+    for (const QByteArray &name : list)
+        QCOMPARE(contentOf(root + name), name);
+    qint64 size = 0;
+    for (const QByteArray &name : listed)
+        size += name.size();
+    QCOMPARE(scanner.TotalSize, size);
 }
 
 void TestPathScan::trees_data()
@@ -209,14 +293,14 @@ void TestPathScan::trees()
     QTemporaryDir dir;
     makeTree(dir.path(), tree);
     TPathScanner scanner = scannerFor(dir.path(), filter, recursive);
-    QStringList list;
+    QByteArrayList list;
     scanner.Scan(list);
 
     // A folder listed as an entry appears by its bare name.
     QStringList expected;
     for (const QString &path : listed)
         expected << (path.endsWith('/') ? path.chopped(1) : path);
-    QCOMPARE(sorted(list), sorted(expected));
+    QCOMPARE(sorted(decoded(list)), sorted(expected));
     QCOMPARE(scanner.DirCount, dirCount);
     QCOMPARE(scanner.FileCount, listed.size());
     // A folder listed as an entry adds nothing to the size.
@@ -229,8 +313,9 @@ void TestPathScan::depthFirst()
     makeTree(dir.path(), {"a/1.zdk", "a/2.zdk", "a/c/3.zdk", "a/c/4.zdk", "b/5.zdk", "b/6.zdk",
                           "b/c/7.zdk", "b/c/8.zdk", "9.zdk"});
     TPathScanner scanner = scannerFor(dir.path(), true, true);
-    QStringList list;
-    scanner.Scan(list);
+    QByteArrayList names;
+    scanner.Scan(names);
+    const QStringList list = decoded(names);
     QCOMPARE(list.size(), 9);
     // Each subtree's entries come together, where the subtree was met.
     for (const QString folder : {"a/", "b/", "a/c/", "b/c/"}) {
@@ -250,13 +335,14 @@ void TestPathScan::twoScansIntoOneList()
     makeTree(first.path(), {"one.zdk", "deep/two.zdk"});
     makeTree(second.path(), {"three.zdk", "four.txt"});
 
-    QStringList list{"kept"};
+    QByteArrayList names{"kept"};
     TPathScanner scanner = scannerFor(first.path(), true, true);
-    scanner.Scan(list);
-    QCOMPARE(list.size(), 3);
+    scanner.Scan(names);
+    QCOMPARE(names.size(), 3);
     scanner.RootPath = second.path() + '/';
     scanner.Recursive = false;
-    scanner.Scan(list);
+    scanner.Scan(names);
+    const QStringList list = decoded(names);
     QCOMPARE(list.first(), "kept");
     QCOMPARE(sorted(list.mid(1, 2)), (QStringList{"deep/two.zdk", "one.zdk"}));
     QCOMPARE(list.mid(3), QStringList{"three.zdk"});
@@ -286,9 +372,9 @@ void TestPathScan::rootsWithNothing()
     scanner.FilterByExtension = true;
     scanner.Recursive = true;
     scanner.DirCount = scanner.FileCount = scanner.TotalSize = 5;
-    QStringList list{"kept"};
+    QByteArrayList list{"kept"};
     scanner.Scan(list);
-    QCOMPARE(list, QStringList{"kept"});
+    QCOMPARE(list, QByteArrayList{"kept"});
     QCOMPARE(scanner.DirCount, 0);
     QCOMPARE(scanner.FileCount, 0);
     QCOMPARE(scanner.TotalSize, 0);
@@ -349,7 +435,7 @@ void TestPathScan::linksAreFollowed()
     }
 
     TPathScanner scanner = scannerFor(dir.path(), true, true);
-    QStringList list;
+    QByteArrayList list;
     {
         // Every folder being read holds a descriptor: with few of them, a
         // scan that followed a loop runs out soon instead of running on.
@@ -361,7 +447,7 @@ void TestPathScan::linksAreFollowed()
         scanner.Scan(list);
         QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
     }
-    QCOMPARE(sorted(list), listed);
+    QCOMPARE(sorted(decoded(list)), listed);
     QCOMPARE(scanner.DirCount, dirCount);
     QCOMPARE(scanner.TotalSize, totalSize);
 }
@@ -378,7 +464,7 @@ void TestPathScan::sizesBeyondFourGigabytes()
     makeTree(dir.path(), {"small.zdk"});
 
     TPathScanner scanner = scannerFor(dir.path(), true, false);
-    QStringList list;
+    QByteArrayList list;
     scanner.Scan(list);
     QCOMPARE(scanner.TotalSize, huge + sizeOfFiles({"small.zdk"}));
 }
@@ -422,7 +508,7 @@ void TestPathScan::eventsEveryTenthEntry()
     TPathScanner scanner = scannerFor(dir.path(), filter, recursive);
     int seen = 0;
     scanner.ProcessEvents = [&] { ++seen; };
-    QStringList list;
+    QByteArrayList list;
     scanner.Scan(list);
     QCOMPARE(seen, calls);
 }
@@ -450,7 +536,7 @@ void TestPathScan::defaultLetsPendingEventsThrough()
     QObject context;
     QTimer::singleShot(0, &context, [&] { ran = true; });
     TPathScanner scanner = scannerFor(dir.path(), true, false);
-    QStringList list;
+    QByteArrayList list;
     scanner.Scan(list);
     QCOMPARE(ran, delivered);
     QCOMPARE(list.size(), files);

@@ -23,9 +23,9 @@ enum class Situation {
 
 void playToEnd(TGameState &s, bool win)
 {
-    for (int round = 1; round <= (win ? PairCount : START_CHANCES); ++round) {
+    for (int round = 1; round <= (win ? pairCount : startChances); ++round) {
         if (round > 1)
-            ticks(s, PAUSE_TICKS);
+            ticks(s, ticksPerPause);
         win ? match(s, round) : miss(s);
     }
 }
@@ -47,7 +47,7 @@ TGameState reach(Situation situation)
         break;
     case Situation::SecondCardWithFoundPair:
         match(s, 1);
-        ticks(s, PAUSE_TICKS);
+        ticks(s, ticksPerPause);
         turn(s, {5, 2});
         break;
     case Situation::PauseAfterMiss:
@@ -66,7 +66,7 @@ TGameState reach(Situation situation)
         break;
     }
     if (situation == Situation::Won || situation == Situation::Lost)
-        ticks(s, PAUSE_TICKS);
+        ticks(s, ticksPerPause);
     return s;
 }
 
@@ -156,9 +156,9 @@ void TestRules::dealFollowsDrawOrder_data()
     // Columns one way and rows the other, so that swapping the two draws
     // gives another board.
     std::vector<int> columnsFirst;
-    for (int k = 0; k < BoardRows * BoardColumns; ++k) {
-        columnsFirst.push_back(k / BoardRows);
-        columnsFirst.push_back(k % BoardRows);
+    for (int k = 0; k < boardRows * boardColumns; ++k) {
+        columnsFirst.push_back(k / boardRows);
+        columnsFirst.push_back(k % boardRows);
     }
     QTest::newRow("column by column") << columnsFirst << "124578/134679/235689";
 }
@@ -176,7 +176,7 @@ void TestRules::dealFollowsDrawOrder()
     // Every draw used, alternating a column (of six) and a row (of three).
     QCOMPARE(asked->size(), draws.size());
     for (std::size_t i = 0; i < asked->size(); ++i)
-        QCOMPARE((*asked)[i], i % 2 == 0 ? BoardColumns : BoardRows);
+        QCOMPARE((*asked)[i], i % 2 == 0 ? boardColumns : boardRows);
 }
 
 void TestRules::seededDealsHoldEveryPairTwice()
@@ -188,8 +188,8 @@ void TestRules::seededDealsHoldEveryPairTwice()
 
     TBoard board;
     LayoutBoard(board, 10, 12);
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardColumns; ++c) {
+    for (int r = 0; r < boardRows; ++r)
+        for (int c = 0; c < boardColumns; ++c) {
             board[r][c].FaceUp = (r + c) % 2 == 0;
             board[r][c].Found = c % 3 == 0;
         }
@@ -197,16 +197,16 @@ void TestRules::seededDealsHoldEveryPairTwice()
 
     for (int deal = 0; deal < 500; ++deal) {
         DealCards(board, random);
-        int counts[PairCount + 1] = {};
+        int counts[pairCount + 1] = {};
         for (const auto &row : board)
             for (const TBoardCell &cell : row)
-                ++counts[cell.CardValue <= PairCount ? cell.CardValue : 0];
+                ++counts[cell.CardValue <= pairCount ? cell.CardValue : 0];
         QCOMPARE(counts[0], 0);
-        for (int v = 1; v <= PairCount; ++v)
+        for (int v = 1; v <= pairCount; ++v)
             QCOMPARE(counts[v], 2);
         QCOMPARE(flagsOf(board), flagsOf(before));
-        for (int r = 0; r < BoardRows; ++r)
-            for (int c = 0; c < BoardColumns; ++c)
+        for (int r = 0; r < boardRows; ++r)
+            for (int c = 0; c < boardColumns; ++c)
                 QCOMPARE(board[r][c].CardRect, before[r][c].CardRect);
 
         // One seed, one sequence of deals.
@@ -320,8 +320,8 @@ void TestRules::flagOperations()
             cell.Found = true;
         }
     QVERIFY(AllPairsFound(board));
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardColumns; ++c) {
+    for (int r = 0; r < boardRows; ++r)
+        for (int c = 0; c < boardColumns; ++c) {
             TBoard missing = board;
             missing[r][c].Found = false;
             QVERIFY2(!AllPairsFound(missing), qPrintable(posText({c, r})));
@@ -349,9 +349,13 @@ void TestRules::newGameStartsFresh()
     QFETCH(Situation, situation);
     TGameState s = reach(situation);
     NewGame(s, scripted(reverseOrderDraws()));
-    QCOMPARE(describe(s), "chances 7 running 1 won 0 lost 0 pausing 0 ticks 0 pressed (-1,-1) "
-                          "turned 0 (-1,-1) (-1,-1) values 998877/665544/332211 "
-                          "flags ------/------/------");
+
+    // Everything else as at program start, the layout kept.
+    TGameState fresh = laidOut();
+    setValues(fresh.Board, "998877/665544/332211");
+    fresh.Chances = 7;
+    fresh.GameRunning = true;
+    QCOMPARE(s, fresh);
     QCOMPARE(s.Board[2][5].CardRect, (TRect{560, 352, 660, 512}));
 }
 
@@ -378,12 +382,13 @@ void TestRules::pressAndRelease()
     TGameState s = reach(Situation::FirstCardAwaited);
     PressAt(s, press.x(), press.y(), leftHeld);
     // The window reports a release with no point: the pointer may be anywhere.
-    ReleaseTurn(s);
+    const TTurnOutcome outcome = ReleaseTurn(s);
     QCOMPARE(flagsOf(s.Board), flags);
     const bool turned = flags.contains('u');
+    QCOMPARE(outcome, turned ? TTurnOutcome::Turned : TTurnOutcome::Nothing);
     QCOMPARE(s.TurnedCount, uint8_t(turned ? 1 : 0));
     QCOMPARE(posText(s.TurnedCells[0]), posText(turned ? TBoardPos{3, 1} : TBoardPos{}));
-    QCOMPARE(s.Chances, START_CHANCES);
+    QCOMPARE(s.Chances, startChances);
     QVERIFY(!s.Pausing);
 }
 
@@ -403,13 +408,14 @@ void TestRules::cardTurnsOnlyOnce()
     QFETCH(TBoardPos, card);
 
     TGameState s = reach(situation);
-    turn(s, card);
-    const QString once = describe(s);
-    turn(s, card);
-    QCOMPARE(describe(s), once);
+    QCOMPARE(turn(s, card), situation == Situation::FirstCardAwaited ? TTurnOutcome::Turned
+                                                                      : TTurnOutcome::Nothing);
+    const TGameState once = s;
+    QCOMPARE(turn(s, card), TTurnOutcome::Nothing);
+    QCOMPARE(s, once);
     QCOMPARE(s.TurnedCount, uint8_t(1));
     QVERIFY(cellAt(s, card).FaceUp || cellAt(s, card).Found);
-    QCOMPARE(s.Chances, START_CHANCES + (situation == Situation::SecondCardWithFoundPair));
+    QCOMPARE(s.Chances, startChances + (situation == Situation::SecondCardWithFoundPair));
 }
 
 void TestRules::otherButtonForgetsPressOnly()
@@ -424,30 +430,31 @@ void TestRules::otherButtonForgetsPressOnly()
 
     // A turn in progress is left as it was and its second card still counts.
     turn(s, {4, 0});
-    QString oneTurned = describe(s);
+    TGameState oneTurned = s;
     PressAt(s, p.x(), p.y(), true);
     PressAt(s, 0, 0, false);
-    ReleaseTurn(s);
-    QCOMPARE(describe(s), oneTurned.replace("pressed (4,0)", "pressed (-1,-1)"));
+    QCOMPARE(ReleaseTurn(s), TTurnOutcome::Nothing);
+    oneTurned.PressedCell = {};
+    QCOMPARE(s, oneTurned);
     turn(s, {5, 0});
     QCOMPARE(flagsOf(s.Board), "----UU/------/------");
-    QCOMPARE(s.Chances, START_CHANCES + 1);
+    QCOMPARE(s.Chances, startChances + 1);
 }
 
 void TestRules::ninePairsWin()
 {
     TGameState s = reach(Situation::FirstCardAwaited);
-    for (int value = 1; value <= PairCount; ++value) {
-        const auto [a, b] = cellsOfValue(s.Board, value);
-        turn(s, a);
+    for (int value = 1; value <= pairCount; ++value) {
+        const auto [a, b] = cellsOf(s, value);
+        QCOMPARE(turn(s, a), TTurnOutcome::Turned);
         QVERIFY(!s.Pausing);
-        turn(s, b);
+        QCOMPARE(turn(s, b), value == pairCount ? TTurnOutcome::Won : TTurnOutcome::PairFound);
         QVERIFY(cellAt(s, a).Found && cellAt(s, b).Found);
-        QCOMPARE(s.Chances, START_CHANCES + value);
+        QCOMPARE(s.Chances, startChances + value);
         QVERIFY(s.Pausing);
-        QCOMPARE(s.GameWon, value == PairCount);
-        QCOMPARE(s.GameRunning, value != PairCount);
-        ticks(s, PAUSE_TICKS);
+        QCOMPARE(s.GameWon, value == pairCount);
+        QCOMPARE(s.GameRunning, value != pairCount);
+        ticks(s, ticksPerPause);
     }
     QVERIFY(!s.GameLost);
     QCOMPARE(s.Chances, 16);
@@ -458,14 +465,14 @@ void TestRules::ninePairsWin()
 void TestRules::sevenMissesLose()
 {
     TGameState s = reach(Situation::FirstCardAwaited);
-    for (int round = 1; round <= START_CHANCES; ++round) {
-        miss(s);
-        QCOMPARE(s.Chances, START_CHANCES - round);
+    for (int round = 1; round <= startChances; ++round) {
+        QCOMPARE(miss(s), round == startChances ? TTurnOutcome::Lost : TTurnOutcome::Missed);
+        QCOMPARE(s.Chances, startChances - round);
         QVERIFY(s.Pausing);
-        QCOMPARE(s.GameLost, round == START_CHANCES);
-        QCOMPARE(s.GameRunning, round != START_CHANCES);
-        if (round < START_CHANCES)
-            ticks(s, PAUSE_TICKS);
+        QCOMPARE(s.GameLost, round == startChances);
+        QCOMPARE(s.GameRunning, round != startChances);
+        if (round < startChances)
+            ticks(s, ticksPerPause);
     }
     QVERIFY(!s.GameWon);
     QCOMPARE(flagsOf(s.Board), "u-u---/------/------");
@@ -488,14 +495,15 @@ void TestRules::pauseEndsOnItsLastTick()
     QFETCH(QString, after);
 
     TGameState s = reach(Situation::PauseAfterMatch);
-    ticks(s, PAUSE_TICKS);
-    matching ? match(s, 2) : miss(s, 2);
-    ticks(s, PAUSE_TICKS - 1);
+    ticks(s, ticksPerPause);
+    QCOMPARE(matching ? match(s, 2) : miss(s, 2), matching ? TTurnOutcome::PairFound : TTurnOutcome::Missed);
+    for (uint32_t tick = 1; tick < ticksPerPause; ++tick)
+        QVERIFY(!PauseTick(s));
     QCOMPARE(flagsOf(s.Board), during);
     QVERIFY(s.Pausing);
     QVERIFY(!CanTurnAt(s, 610, 432));
 
-    PauseTick(s);
+    QVERIFY(PauseTick(s));
     QCOMPARE(flagsOf(s.Board), after);
     QVERIFY(!s.Pausing);
     QCOMPARE(s.PauseTicks, 0u);
@@ -518,7 +526,7 @@ void TestRules::newGameDuringPauseGetsFullPause()
     ticks(s, ticksBefore);
     startGame(s);
     miss(s);
-    ticks(s, PAUSE_TICKS - 1);
+    ticks(s, ticksPerPause - 1);
     QVERIFY(s.Pausing);
     QCOMPARE(flagsOf(s.Board), "u-u---/------/------");
     PauseTick(s);
@@ -542,22 +550,23 @@ void TestRules::inputIgnoredOutsidePlay()
 
     TGameState s = reach(situation);
     const bool pausing = s.Pausing;
-    const QString before = describe(s);
-    for (int r = 0; r < BoardRows; ++r)
-        for (int c = 0; c < BoardColumns; ++c) {
+    const TGameState before = s;
+    for (int r = 0; r < boardRows; ++r)
+        for (int c = 0; c < boardColumns; ++c) {
             const QPoint p = centreOf(s, {c, r});
             QVERIFY(!CanTurnAt(s, p.x(), p.y()));
             PressAt(s, p.x(), p.y(), true);
-            ReleaseTurn(s);
+            QCOMPARE(ReleaseTurn(s), TTurnOutcome::Nothing);
             PressAt(s, p.x(), p.y(), false);
-            ReleaseTurn(s);
+            QCOMPARE(ReleaseTurn(s), TTurnOutcome::Nothing);
         }
-    QCOMPARE(describe(s), before);
+    QCOMPARE(s, before);
 
     // Ticks outside a pause count nothing.
     if (!pausing) {
-        ticks(s, PAUSE_TICKS + 5);
-        QCOMPARE(describe(s), before);
+        for (uint32_t i = 0; i < ticksPerPause + 5; ++i)
+            QVERIFY(!PauseTick(s));
+        QCOMPARE(s, before);
     }
 }
 
@@ -586,8 +595,10 @@ void TestRules::canTurnAtAgreesWithPressAndRelease()
                 continue;
             TGameState after = s;
             PressAt(after, x, y, true);
-            ReleaseTurn(after);
-            const bool turned = faceUpCount(after.Board) > faceUpCount(s.Board);
+            const bool turned = ReleaseTurn(after) != TTurnOutcome::Nothing;
+            // The outcome and the board tell the same story.
+            if (turned != (faceUpCount(after.Board) > faceUpCount(s.Board)))
+                QFAIL(qPrintable(QStringLiteral("at (%1, %2) the outcome disagrees with the board").arg(x).arg(y)));
             if (CanTurnAt(s, x, y) != turned)
                 QFAIL(qPrintable(QStringLiteral("at (%1, %2) CanTurnAt says %3").arg(x).arg(y).arg(!turned)));
             turnable += turned;

@@ -1,0 +1,111 @@
+#pragma once
+
+// Readers of the game's state shared by the rules' and the window's tests:
+// where a value lies, a cell's centre, and a state printed field by field so
+// that QCOMPARE of two states shows their difference.
+
+#include "rules.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace gamestate {
+
+// The card values row by row, rows separated by "/".
+inline QString valuesOf(const TBoard &board)
+{
+    QStringList rows;
+    for (const auto &row : board) {
+        QString text;
+        for (const TBoardCell &cell : row)
+            text += QString::number(cell.CardValue);
+        rows << text;
+    }
+    return rows.join('/');
+}
+
+// Per cell: "-" face down, "u" face up, "F" found, "U" both.
+inline QString flagsOf(const TBoard &board)
+{
+    QStringList rows;
+    for (const auto &row : board) {
+        QString text;
+        for (const TBoardCell &cell : row)
+            text += cell.Found ? (cell.FaceUp ? 'U' : 'F') : (cell.FaceUp ? 'u' : '-');
+        rows << text;
+    }
+    return rows.join('/');
+}
+
+inline QString posText(TBoardPos pos)
+{
+    return QStringLiteral("(%1,%2)").arg(pos.Column).arg(pos.Row);
+}
+
+inline QString describe(const TGameState &s)
+{
+    return QStringLiteral("chances %1 running %2 won %3 lost %4 pausing %5 ticks %6 pressed %7 "
+                          "turned %8 %9 %10 values %11 flags %12")
+        .arg(s.Chances)
+        .arg(s.GameRunning)
+        .arg(s.GameWon)
+        .arg(s.GameLost)
+        .arg(s.Pausing)
+        .arg(s.PauseTicks)
+        .arg(posText(s.PressedCell))
+        .arg(s.TurnedCount)
+        .arg(posText(s.TurnedCells[0]), posText(s.TurnedCells[1]), valuesOf(s.Board),
+             flagsOf(s.Board));
+}
+
+// The two cells that hold `value`, in reading order.
+inline std::pair<TBoardPos, TBoardPos> cellsOf(const TBoard &board, int value)
+{
+    std::vector<TBoardPos> cells;
+    for (int r = 0; r < boardRows; ++r)
+        for (int c = 0; c < boardColumns; ++c)
+            if (board[r][c].CardValue == value)
+                cells.push_back({c, r});
+    if (cells.size() != 2)
+        throw std::logic_error("a value is not on exactly two cells");
+    return {cells[0], cells[1]};
+}
+
+inline std::pair<TBoardPos, TBoardPos> cellsOf(const TGameState &s, int value)
+{
+    return cellsOf(s.Board, value);
+}
+
+inline const TBoardCell &cellAt(const TGameState &s, TBoardPos pos)
+{
+    return s.Board.at(pos.Row).at(pos.Column);
+}
+
+inline QPoint centreOf(const TBoardCell &cell)
+{
+    return {(cell.CardRect.Left + cell.CardRect.Right) / 2, (cell.CardRect.Top + cell.CardRect.Bottom) / 2};
+}
+
+inline QPoint centreOf(const TGameState &s, TBoardPos pos)
+{
+    return centreOf(cellAt(s, pos));
+}
+
+} // namespace gamestate
+
+// What QCOMPARE prints of the rules' types.
+inline char *toString(const TGameState &s)
+{
+    return qstrdup(qPrintable(gamestate::describe(s)));
+}
+
+inline char *toString(TTurnOutcome outcome)
+{
+    static const char *const names[] = {"Nothing", "Turned", "PairFound", "Missed", "Won", "Lost"};
+    return qstrdup(names[int(outcome)]);
+}
