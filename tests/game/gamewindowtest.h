@@ -5,10 +5,12 @@
 
 #include "dialogs.h"
 #include "fixtures.h"
+#include "gamestate.h"
 #include "gamewindow.h"
 #include "paintbox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 #include <QMenu>
@@ -19,6 +21,33 @@
 #include <memory>
 
 namespace gamewindowtest {
+
+using namespace gamestate;
+
+// Points the user's own sets folder (under XDG_DATA_HOME) into an empty
+// temporary folder for the whole run, so that no set of the person running
+// the tests reaches them; returns that sets folder, not yet made.
+inline QString isolateUserSets()
+{
+    static QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    return dataHome.path() + QStringLiteral("/zelki/CardsSets/");
+}
+
+// The set files' names without their folders, in menu order.
+inline QStringList setFileNames(const zelki::TForm1 &window)
+{
+    QStringList names;
+    for (const QByteArray &path : window.setFiles())
+        names << QFileInfo(QFile::decodeName(path)).fileName();
+    return names;
+}
+
+// The menu item of the set file `name`; the menu must have been filled.
+inline QAction *setItem(zelki::TForm1 &window, const QString &name)
+{
+    return window.setsMenu()->actions().value(setFileNames(window).indexOf(name));
+}
 
 class RecordingDialogs final : public Dialogs {
 public:
@@ -107,29 +136,6 @@ struct Game {
     const TGameState &state() const { return window->gameState(); }
 };
 
-inline QPoint centreOf(const TBoardCell &cell)
-{
-    return {(cell.CardRect.Left + cell.CardRect.Right) / 2, (cell.CardRect.Top + cell.CardRect.Bottom) / 2};
-}
-
-inline const TBoardCell &cellAt(const TGameState &state, TBoardPos pos)
-{
-    return state.Board.at(pos.Row).at(pos.Column);
-}
-
-// The two cells that hold `value`.
-inline QList<TBoardPos> cellsOf(const TGameState &state, int value)
-{
-    QList<TBoardPos> cells;
-    for (int row = 0; row < boardRows; ++row) {
-        for (int column = 0; column < boardColumns; ++column) {
-            if (state.Board[row][column].CardValue == value)
-                cells.append({column, row});
-        }
-    }
-    return cells;
-}
-
 inline QImage painted(zelki::TForm1 &window)
 {
     return window.paintBox()->grab().toImage();
@@ -174,18 +180,18 @@ inline void tick(zelki::TForm1 &window, int times = 1)
 
 inline void winGame(zelki::TForm1 &window)
 {
-    for (int value = 1; value <= 9; ++value) {
-        const QList<TBoardPos> pair = cellsOf(window.gameState(), value);
-        turn(window, pair[0]);
-        turn(window, pair[1]);
+    for (int value = 1; value <= pairCount; ++value) {
+        const auto [first, second] = cellsOf(window.gameState(), value);
+        turn(window, first);
+        turn(window, second);
         tick(window, int(ticksPerPause));
     }
 }
 
 inline void loseGame(zelki::TForm1 &window)
 {
-    const TBoardPos one = cellsOf(window.gameState(), 1).first();
-    const TBoardPos two = cellsOf(window.gameState(), 2).first();
+    const TBoardPos one = cellsOf(window.gameState(), 1).first;
+    const TBoardPos two = cellsOf(window.gameState(), 2).first;
     for (int miss = 0; miss < startChances; ++miss) {
         turn(window, one);
         turn(window, two);

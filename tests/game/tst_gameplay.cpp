@@ -21,30 +21,28 @@ int facesShown(const QImage &image, const TGameState &state, int base)
     return faces;
 }
 
-bool sameState(const TGameState &a, const TGameState &b)
-{
-    for (int row = 0; row < boardRows; ++row) {
-        for (int column = 0; column < boardColumns; ++column) {
-            const TBoardCell &x = a.Board[row][column];
-            const TBoardCell &y = b.Board[row][column];
-            if (x.CardValue != y.CardValue || !(x.CardRect == y.CardRect) || x.FaceUp != y.FaceUp
-                || x.Found != y.Found)
-                return false;
-        }
-    }
-    return a.Chances == b.Chances && a.GameRunning == b.GameRunning && a.GameWon == b.GameWon
-        && a.GameLost == b.GameLost && a.Pausing == b.Pausing && a.PauseTicks == b.PauseTicks
-        && a.PressedCell == b.PressedCell && a.TurnedCount == b.TurnedCount
-        && a.TurnedCells == b.TurnedCells;
-}
-
 // A point in the 10-pixel gap right of a cell.
 QPoint gapRightOf(const TBoardCell &cell)
 {
     return {cell.CardRect.Right + 5, (cell.CardRect.Top + cell.CardRect.Bottom) / 2};
 }
 
+// Counts the paints a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 enum class Ending { Won, Lost };
+enum class Action { None, NewGame, TurnCard, ClickGap, MovePointer, OpenOptions, Miss, Match, WinLastPair };
 enum class Situation { NoGame, FaceDown, Gap, CardEdge, Turned, Found, Pause, Ended };
 enum class Change { TurnIt, EndTheGame, EndThePause };
 
@@ -53,12 +51,16 @@ enum class Change { TurnIt, EndTheGame, EndThePause };
 Q_DECLARE_METATYPE(Ending)
 Q_DECLARE_METATYPE(Situation)
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Action)
 
 class TestGamePlay : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { isolateUserSets(); }
     void startShowsEveryFace();
+    void paintsOnlyWhatChanged_data();
+    void paintsOnlyWhatChanged();
     void newGameShowsBacksAndChances();
     void pressAndRelease_data();
     void pressAndRelease();
@@ -82,6 +84,85 @@ void TestGamePlay::startShowsEveryFace()
     QVERIFY(fixtures::sameColour(image.pixel(5, 5), QColor(116, 84, 156)));
     QVERIFY(fixtures::sameColour(image.pixel(790, 520), QColor(116, 84, 156)));
     QVERIFY(whiteBounds(image, chancesArea).isNull());
+}
+
+void TestGamePlay::paintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<bool>("inGame");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("paints"); // per tick after the action
+
+    const QString pause = QString(int(ticksPerPause) - 1, '0');
+    QTest::newRow("nothing, before a game") << false << Action::None << "00000000";
+    QTest::newRow("nothing, in a game") << true << Action::None << "00000000";
+    QTest::newRow("new game") << false << Action::NewGame << "1000";
+    QTest::newRow("new game during a game") << true << Action::NewGame << "1000";
+    QTest::newRow("card turned") << true << Action::TurnCard << "1000";
+    QTest::newRow("click in a gap") << true << Action::ClickGap << "0000";
+    QTest::newRow("pointer moved") << true << Action::MovePointer << "0000";
+    QTest::newRow("Options opened") << false << Action::OpenOptions << "0000";
+    // The tick that ends the pause paints before it turns the cards back, as
+    // every tick once did, so the backs show on the next tick: once.
+    QTest::newRow("miss, then its pause") << true << Action::Miss << "1" + pause + "100";
+    QTest::newRow("match, then its pause") << true << Action::Match << "1" + pause + "100";
+    QTest::newRow("last pair, then its pause") << true << Action::WinLastPair << "1" + pause + "100";
+}
+
+// The window repaints on a tick only when what it shows has changed, and
+// then once.
+void TestGamePlay::paintsOnlyWhatChanged()
+{
+    QFETCH(bool, inGame);
+    QFETCH(Action, action);
+    QFETCH(QString, paints);
+
+    Game game;
+    showStill(*game);
+    if (inGame) {
+        game->newGameAction()->trigger();
+        if (action == Action::WinLastPair) {
+            for (int value = 1; value < pairCount; ++value) {
+                turn(*game, cellsOf(game.state(), value).first);
+                turn(*game, cellsOf(game.state(), value).second);
+                tick(*game, int(ticksPerPause));
+            }
+        }
+        tick(*game);
+    }
+    QCoreApplication::processEvents();
+
+    PaintCounter counter(game->paintBox());
+    const TBoardPos one = cellsOf(game.state(), 1).first;
+    const TBoardPos lastOne = cellsOf(game.state(), pairCount).first;
+    switch (action) {
+    case Action::None: break;
+    case Action::NewGame: game->newGameAction()->trigger(); break;
+    case Action::TurnCard: turn(*game, one); break;
+    case Action::ClickGap: click(*game, gapRightOf(cellAt(game.state(), one))); break;
+    case Action::MovePointer: moveTo(*game, centreOf(game.state(), one)); break;
+    case Action::OpenOptions: openOptions(*game); break;
+    case Action::Miss:
+        turn(*game, one);
+        turn(*game, cellsOf(game.state(), 2).first);
+        break;
+    case Action::Match:
+        turn(*game, one);
+        turn(*game, cellsOf(game.state(), 1).second);
+        break;
+    case Action::WinLastPair:
+        turn(*game, lastOne);
+        turn(*game, cellsOf(game.state(), pairCount).second);
+        break;
+    }
+    QCOMPARE(counter.count, 0);
+
+    QString painted;
+    for (int i = 0; i < paints.size(); ++i) {
+        const int before = counter.count;
+        tick(*game);
+        painted += QString::number(counter.count - before);
+    }
+    QCOMPARE(painted, paints);
 }
 
 void TestGamePlay::newGameShowsBacksAndChances()
@@ -145,8 +226,8 @@ void TestGamePlay::missTurnsBackOnTheTwentySecondTick()
 {
     Game game;
     game->newGameAction()->trigger();
-    const TBoardPos one = cellsOf(game.state(), 1).first();
-    const TBoardPos two = cellsOf(game.state(), 2).first();
+    const TBoardPos one = cellsOf(game.state(), 1).first;
+    const TBoardPos two = cellsOf(game.state(), 2).first;
     turn(*game, one);
     turn(*game, two);
 
@@ -209,9 +290,9 @@ void TestGamePlay::pointer()
     if (situation != Situation::NoGame)
         game->newGameAction()->trigger();
 
-    const TBoardPos one = cellsOf(game.state(), 1).first();
-    const TBoardPos otherOne = cellsOf(game.state(), 1).last();
-    const TBoardPos two = cellsOf(game.state(), 2).first();
+    const TBoardPos one = cellsOf(game.state(), 1).first;
+    const TBoardPos otherOne = cellsOf(game.state(), 1).second;
+    const TBoardPos two = cellsOf(game.state(), 2).first;
     const TBoardCell &cell = cellAt(game.state(), one);
     QPoint at = centreOf(cell);
     switch (situation) {
@@ -265,19 +346,19 @@ void TestGamePlay::pointerFollowsTheGame()
     Game game;
     showStill(*game);
     game->newGameAction()->trigger();
-    QPoint at = centreOf(cellAt(game.state(), cellsOf(game.state(), 9).last()));
+    QPoint at = centreOf(cellAt(game.state(), cellsOf(game.state(), 9).second));
     if (change == Change::EndTheGame) {
         for (int value = 1; value <= 8; ++value) {
-            turn(*game, cellsOf(game.state(), value).first());
-            turn(*game, cellsOf(game.state(), value).last());
+            turn(*game, cellsOf(game.state(), value).first);
+            turn(*game, cellsOf(game.state(), value).second);
             tick(*game, int(ticksPerPause));
         }
-        turn(*game, cellsOf(game.state(), 9).first());
+        turn(*game, cellsOf(game.state(), 9).first);
     }
     if (change == Change::EndThePause) {
-        turn(*game, cellsOf(game.state(), 1).first());
-        turn(*game, cellsOf(game.state(), 2).first());
-        at = centreOf(cellAt(game.state(), cellsOf(game.state(), 1).first()));
+        turn(*game, cellsOf(game.state(), 1).first);
+        turn(*game, cellsOf(game.state(), 2).first);
+        at = centreOf(cellAt(game.state(), cellsOf(game.state(), 1).first));
     }
     moveTo(*game, at);
     QCOMPARE(game->paintBox()->cursor().shape(), before);
@@ -295,13 +376,13 @@ void TestGamePlay::setSwitchedDuringGame()
     game.openSetMenu();
     game->newGameAction()->trigger();
     tick(*game);
-    const TBoardPos one = cellsOf(game.state(), 1).first();
+    const TBoardPos one = cellsOf(game.state(), 1).first;
     turn(*game, one);
     const TGameState before = game.state();
 
-    game->setsMenu()->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
+    setItem(*game, "autre.zdk")->trigger();
 
-    QVERIFY(sameState(game.state(), before));
+    QCOMPARE(game.state(), before);
     const QImage image = painted(*game);
     QCOMPARE(facesShown(image, game.state(), otherBase), 1);
     QVERIFY(fixtures::sameColour(shownOn(image, cellAt(game.state(), one)), faceColour(otherBase, 1)));

@@ -1,3 +1,4 @@
+#include "bytenames.h"
 #include "gamewindowtest.h"
 
 #include <QActionGroup>
@@ -29,9 +30,9 @@ using Menu = QList<MenuItem>;
 
 enum class Breakage { Removed, NotASet, Undecodable };
 
-void writeFolder(const QDir &dir, const Folder &entries)
+// The sets of a folder take the colours of base, base + 10, base + 20 and so on.
+void writeFolder(const QDir &dir, const Folder &entries, int base = 0)
 {
-    int base = 0;
     for (const FolderEntry &entry : entries) {
         const QString path = dir.filePath(entry.file);
         switch (entry.kind) {
@@ -61,6 +62,22 @@ void spoilPictures(const QString &path)
     file.write(QByteArray(16, '\0'));
 }
 
+// Whether two items of one menu share an access letter, or one has none.
+bool accessLettersClash(const QList<QAction *> &items)
+{
+    QString letters;
+    for (const QAction *item : items) {
+        if (item->isSeparator())
+            continue;
+        const QString text = item->text();
+        const qsizetype amp = text.indexOf('&');
+        if (amp < 0 || amp + 1 >= text.size() || letters.contains(text[amp + 1].toLower()))
+            return true;
+        letters += text[amp + 1].toLower();
+    }
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Folder)
@@ -71,16 +88,31 @@ class TestGameStartUp : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_userSets = isolateUserSets();
+    }
     void failures_data();
     void failures();
     void setMenu_data();
     void setMenu();
+    void userSetsAfterShippedOnes_data();
+    void userSetsAfterShippedOnes();
+    void namesThatAreNotText_data();
+    void namesThatAreNotText();
     void window();
+    void shortcuts_data();
+    void shortcuts();
+    void accessLetters();
+    void timerRunsWhileMinimised();
     void choosingASet();
     void choosingTheCheckedSetLoadsItAgain();
     void choosingABrokenSet_data();
     void choosingABrokenSet();
+
+private:
+    QString m_userSets;
 };
 
 void TestGameStartUp::failures_data()
@@ -134,9 +166,16 @@ void TestGameStartUp::failures()
     QVERIFY(!window.isVisible());
     QCOMPARE(dialogs.warnings.size(), 1);
     QCOMPARE(dialogs.warnings[0].text, startUpFailure);
-    QCOMPARE(!dialogs.warnings[0].details.isEmpty(), withDetails);
-    if (withDetails)
-        QVERIFY2(dialogs.warnings[0].details.contains("Default.zdk"), qPrintable(dialogs.warnings[0].details));
+    // Where the sets were looked for, then the error's own text when there is one.
+    const QString searched = QStringLiteral("Les ensembles de cartes sont cherchés dans « %1/CardsSets/ ».")
+                                 .arg(root.path());
+    const QString details = dialogs.warnings[0].details;
+    if (withDetails) {
+        QVERIFY2(details.startsWith(searched + "\n\n"), qPrintable(details));
+        QVERIFY2(details.mid(searched.size()).contains("Default.zdk"), qPrintable(details));
+    } else {
+        QCOMPARE(details, searched);
+    }
     QCOMPARE(dialogs.errors, QStringList());
 }
 
@@ -180,6 +219,11 @@ void TestGameStartUp::setMenu_data()
     QTest::newRow("empty name")
         << Folder{{"Default.zdk", FolderEntry::Set, "Base"}, {"vide.zdk", FolderEntry::Set, ""}}
         << Menu{{"Default.zdk", "Base", false}, {"vide.zdk", "", false}};
+    // Qt would read the tab as the start of a shortcut and cut the caption.
+    QTest::newRow("tab and control characters")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Base"},
+                  {"t.zdk", FolderEntry::Set, QString::fromUtf8("Un\tdeux\x01trois\u0081 (defaut)")}}
+        << Menu{{"Default.zdk", "Base", false}, {"t.zdk", "Un deux trois  (defaut)", true}};
 }
 
 // Items follow the scan's order, which the folder does not fix: each item
@@ -206,14 +250,14 @@ void TestGameStartUp::setMenu()
     QStringList expectedFiles;
     for (const MenuItem &item : menu)
         expectedFiles << item.file;
-    QStringList files = window.setFiles();
+    QStringList files = setFileNames(window);
     QCOMPARE(files.size(), menu.size());
     files.sort();
     expectedFiles.sort();
     QCOMPARE(files, expectedFiles);
 
     for (int i = 0; i < items.size(); ++i) {
-        const QString file = window.setFiles().at(i);
+        const QString file = setFileNames(window).at(i);
         const auto expected = std::find_if(menu.cbegin(), menu.cend(),
                                            [&](const MenuItem &m) { return m.file == file; });
         QVERIFY(expected != menu.cend());
@@ -224,6 +268,154 @@ void TestGameStartUp::setMenu()
         QVERIFY(items[i]->actionGroup() && items[i]->actionGroup()->isExclusive());
         QVERIFY(items[i]->shortcut().isEmpty());
     }
+}
+
+void TestGameStartUp::userSetsAfterShippedOnes_data()
+{
+    QTest::addColumn<Folder>("shipped");
+    QTest::addColumn<bool>("makeUserFolder");
+    QTest::addColumn<Folder>("user");
+    QTest::addColumn<bool>("userFolderIsShipped");
+
+    const Folder shipped{{"Default.zdk", FolderEntry::Set, "Classique (defaut)"},
+                         {"a.zdk", FolderEntry::Set, "A"}};
+    QTest::newRow("no folder of the user's") << shipped << false << Folder{} << false;
+    // The user's "Default.zdk" is one more set, never the one in use at start.
+    QTest::newRow("the user's sets after the shipped ones")
+        << shipped << true
+        << Folder{{"mien.zdk", FolderEntry::Set, "Mien"},
+                  {"Default.zdk", FolderEntry::Set, "Autre"},
+                  {"notes.txt", FolderEntry::Junk, {}},
+                  {"MAJ.ZDK", FolderEntry::Set, "Majuscules"}}
+        << false;
+    QTest::newRow("the user's folder is the shipped one") << shipped << true << Folder{} << true;
+}
+
+// The user's sets come from XDG_DATA_HOME, as on a desktop; each folder keeps
+// its scan's order, which the folder does not fix.
+void TestGameStartUp::userSetsAfterShippedOnes()
+{
+    QFETCH(Folder, shipped);
+    QFETCH(bool, makeUserFolder);
+    QFETCH(Folder, user);
+    QFETCH(bool, userFolderIsShipped);
+
+    constexpr int userBase = 50;
+    QDir userDir(m_userSets);
+    QVERIFY(!userDir.exists());
+    QTemporaryDir root;
+    QString shippedPath = root.path() + "/";
+    if (makeUserFolder) {
+        QVERIFY(userDir.mkpath("."));
+        writeFolder(userDir, user, userBase);
+    }
+    if (userFolderIsShipped)
+        shippedPath = m_userSets;
+    writeFolder(QDir(shippedPath), shipped);
+
+    RecordingDialogs dialogs;
+    {
+        zelki::TForm1 window(dialogs, 1u, shippedPath);
+        QVERIFY(window.started());
+
+        QByteArrayList expected;
+        for (const FolderEntry &entry : shipped)
+            expected << QFile::encodeName(shippedPath + entry.file);
+        const qsizetype shippedCount = expected.size();
+        for (const FolderEntry &entry : user)
+            if (entry.file.endsWith(".zdk"))
+                expected << QFile::encodeName(m_userSets + entry.file);
+        QByteArrayList files = window.setFiles();
+        QCOMPARE(files.size(), expected.size());
+        auto sortedPart = [](QByteArrayList list, qsizetype from, qsizetype to) {
+            list = list.mid(from, to - from);
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        QCOMPARE(sortedPart(files, 0, shippedCount), sortedPart(expected, 0, shippedCount));
+        QCOMPARE(sortedPart(files, shippedCount, files.size()),
+                 sortedPart(expected, shippedCount, expected.size()));
+
+        // The pictures in use are the shipped "Default.zdk"'s; every set is offered.
+        const TBoardCell &cell = window.gameState().Board[0][0];
+        QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(0, cell.CardValue)));
+        showStill(window);
+        openOptions(window);
+        QCOMPARE(window.setsMenu()->actions().size(), expected.size());
+        if (makeUserFolder && !userFolderIsShipped) {
+            const qsizetype mine = files.indexOf(QFile::encodeName(m_userSets + "mien.zdk"));
+            QCOMPARE(window.setsMenu()->actions().at(mine)->text(), QString("Mien"));
+            window.setsMenu()->actions().at(mine)->trigger();
+            QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(userBase, cell.CardValue)));
+        }
+        QCOMPARE(dialogs.errors, QStringList());
+        QCOMPARE(dialogs.warnings.size(), 0);
+    }
+    QVERIFY(userDir.removeRecursively());
+}
+
+void TestGameStartUp::namesThatAreNotText_data()
+{
+    QTest::addColumn<QByteArrayList>("files"); // beside "Default.zdk"; a name ending in "!" holds junk
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("base"); // the colours shown after the choice
+
+    QTest::newRow("Latin-1 name") << QByteArrayList{"caf\xe9.zdk"} << QByteArray("caf\xe9.zdk")
+                                  << QString::fromUtf8("Café 1") << 10;
+    // "caf\xe9" decoded and encoded again names the twin: each item must open its own file.
+    QTest::newRow("Latin-1 name beside its decoded twin, the Latin-1 one chosen")
+        << QByteArrayList{"caf\xe9.zdk", "caf\xef\xbf\xbd.zdk"} << QByteArray("caf\xe9.zdk")
+        << QString::fromUtf8("Café 1") << 10;
+    QTest::newRow("Latin-1 name beside its decoded twin, the twin chosen")
+        << QByteArrayList{"caf\xe9.zdk", "caf\xef\xbf\xbd.zdk"} << QByteArray("caf\xef\xbf\xbd.zdk")
+        << QString::fromUtf8("Café 2") << 20;
+    QTest::newRow("twin alone") << QByteArrayList{"caf\xef\xbf\xbd.zdk"}
+                                << QByteArray("caf\xef\xbf\xbd.zdk") << QString::fromUtf8("Café 1") << 10;
+    // Its caption is the decoded name; choosing it changes nothing.
+    QTest::newRow("Latin-1 name of no set") << QByteArrayList{"caf\xe9.zdk!"} << QByteArray("caf\xe9.zdk")
+                                            << QString::fromUtf8("caf\uFFFD.zdk") << 0;
+}
+
+void TestGameStartUp::namesThatAreNotText()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QString, caption);
+    QFETCH(int, base);
+
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    ByteNamedFiles named(root.path());
+    fixtures::writeSet(dir, "Default.zdk", "Base (defaut)", 0);
+    for (int i = 0; i < files.size(); ++i) {
+        QByteArray name = files[i];
+        if (name.endsWith('!')) {
+            name.chop(1);
+            QVERIFY(named.make(name, QByteArray(400, 'x')));
+            continue;
+        }
+        const QString made = fixtures::writeSet(dir, QStringLiteral("made%1").arg(i),
+                                                QString::fromUtf8("Café %1").arg(i + 1), 10 * (i + 1));
+        QVERIFY(named.moveHere(made, name));
+    }
+
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+    QCOMPARE(window.setFiles().size(), files.size() + 1);
+    showStill(window);
+    openOptions(window);
+
+    const qsizetype index = window.setFiles().indexOf(named.root() + chosen);
+    QVERIFY(index >= 0);
+    QAction *item = window.setsMenu()->actions().at(index);
+    QCOMPARE(item->text(), caption);
+    item->trigger();
+    const TBoardCell &cell = window.gameState().Board[1][1];
+    QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(base, cell.CardValue)));
+    QCOMPARE(dialogs.errors, QStringList());
+    QCOMPARE(dialogs.warnings.size(), 0);
 }
 
 void TestGameStartUp::window()
@@ -239,19 +431,22 @@ void TestGameStartUp::window()
 
     const QList<QAction *> bar = game->menuBar()->actions();
     QCOMPARE(bar.size(), 2);
-    QCOMPARE(bar[0]->text(), QString("Partie"));
-    QCOMPARE(bar[1]->text(), QString("Options"));
+    QCOMPARE(bar[0]->text(), QString("&Partie"));
+    QCOMPARE(bar[1]->text(), QString("&Options"));
     const QList<QAction *> partie = game->gameMenu()->actions();
     QCOMPARE(partie.size(), 3);
-    QCOMPARE(partie[0]->text(), QString("Nouvelle"));
+    QCOMPARE(partie[0]->text(), QString("&Nouvelle"));
+    QCOMPARE(partie[0]->shortcut(), QKeySequence("Ctrl+N"));
     QVERIFY(partie[1]->isSeparator());
-    QCOMPARE(partie[2]->text(), QString("Quitter"));
+    QCOMPARE(partie[2]->text(), QString("&Quitter"));
+    QCOMPARE(partie[2]->shortcut(), QKeySequence("Ctrl+Q"));
     const QList<QAction *> options = game->optionsMenu()->actions();
     QCOMPARE(options.size(), 1);
-    QCOMPARE(options[0]->text(), QString("Ensembles"));
+    QCOMPARE(options[0]->text(), QString("&Ensembles"));
     QCOMPARE(options[0]->menu(), game->setsMenu());
-    for (QAction *action : partie + options)
-        QVERIFY(action->shortcut().isEmpty());
+    QVERIFY(options[0]->shortcut().isEmpty());
+    for (const QList<QAction *> &menu : {bar, partie, options})
+        QVERIFY2(!accessLettersClash(menu), qPrintable(menu.first()->text()));
 
     QVERIFY(!game->timer()->isActive());
     QCOMPARE(game->timer()->interval(), 45);
@@ -272,6 +467,73 @@ void TestGameStartUp::window()
     QVERIFY(!game->timer()->isActive());
 }
 
+void TestGameStartUp::shortcuts_data()
+{
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << true;
+    QTest::newRow("Ctrl+N, Nouvelle disabled") << (Qt::CTRL | Qt::Key_N) << false;
+    QTest::newRow("Ctrl+Q") << (Qt::CTRL | Qt::Key_Q) << true;
+    QTest::newRow("Ctrl+Q, Quitter disabled") << (Qt::CTRL | Qt::Key_Q) << false;
+}
+
+// A shortcut does what its item does, and nothing while the item is disabled.
+void TestGameStartUp::shortcuts()
+{
+    QFETCH(QKeyCombination, keys);
+    QFETCH(bool, enabled);
+
+    Game game;
+    showStill(*game);
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+    const bool quitting = keys.key() == Qt::Key_Q;
+    QAction *item = quitting ? game->quitAction() : game->newGameAction();
+    item->setEnabled(enabled);
+
+    QTest::keyClick(game.window.get(), keys.key(), keys.keyboardModifiers());
+    QCOMPARE(game.state().GameRunning, !quitting && enabled);
+    QCOMPARE(game->isVisible(), !(quitting && enabled));
+}
+
+// Alt and the letter open a menu; the letter alone then chooses its item.
+void TestGameStartUp::accessLetters()
+{
+    Game game;
+    showStill(*game);
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+
+    QTest::keyClick(game.window.get(), Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(game->gameMenu()->isVisible());
+    QTest::keyClick(game->gameMenu(), Qt::Key_N);
+    QVERIFY(!game->gameMenu()->isVisible());
+    QVERIFY(game.state().GameRunning);
+
+    QTest::keyClick(game.window.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(game->optionsMenu()->isVisible());
+    // The set menu is disabled during a game, so it was filled and greyed.
+    QVERIFY(!game->setsMenu()->menuAction()->isEnabled());
+    QCOMPARE(game->setsMenu()->actions().size(), 2);
+    game->optionsMenu()->hide();
+}
+
+// Minimising sends a hide event too: a reveal pause must not freeze then.
+void TestGameStartUp::timerRunsWhileMinimised()
+{
+    Game game;
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
+    QVERIFY(game->timer()->isActive());
+    game->setWindowState(Qt::WindowMinimized);
+    QVERIFY(game->timer()->isActive());
+    game->setWindowState(Qt::WindowNoState);
+    QVERIFY(game->timer()->isActive());
+    game->hide();
+    QVERIFY(!game->timer()->isActive());
+}
+
 void TestGameStartUp::choosingASet()
 {
     QTemporaryDir root;
@@ -285,7 +547,7 @@ void TestGameStartUp::choosingASet()
     showStill(window);
     openOptions(window);
 
-    const int simple = int(window.setFiles().indexOf("c.zdk"));
+    const int simple = int(setFileNames(window).indexOf("c.zdk"));
     const QList<QAction *> items = window.setsMenu()->actions();
     items[simple]->trigger();
     for (QAction *item : items)
@@ -301,7 +563,7 @@ void TestGameStartUp::choosingTheCheckedSetLoadsItAgain()
 {
     Game game;
     game.openSetMenu();
-    const int other = int(game->setFiles().indexOf("autre.zdk"));
+    const int other = int(setFileNames(*game).indexOf("autre.zdk"));
     QAction *item = game->setsMenu()->actions().at(other);
     item->trigger();
     QVERIFY(item->isChecked());
@@ -340,7 +602,7 @@ void TestGameStartUp::choosingABrokenSet()
     case Breakage::NotASet: writeJunk(path, 400); break;
     case Breakage::Undecodable: spoilPictures(path); break;
     }
-    game->setsMenu()->actions().at(game->setFiles().indexOf("autre.zdk"))->trigger();
+    setItem(*game, "autre.zdk")->trigger();
 
     QCOMPARE(game.dialogs.errors.size(), reported ? 1 : 0);
     QCOMPARE(game.dialogs.warnings.size(), 0);

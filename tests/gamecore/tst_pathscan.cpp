@@ -1,3 +1,4 @@
+#include "bytenames.h"
 #include "pathscan.h"
 
 #include <QDir>
@@ -186,22 +187,6 @@ void TestPathScan::extensionOfNames()
     QCOMPARE(scanner.DirCount, 0);
 }
 
-// Names that are not valid UTF-8 cannot be made through QString: each file is
-// made from its bytes and holds them, so a test can tell which file a listed
-// name opens.
-void makeFilesFromBytes(const QByteArray &root, const QByteArrayList &names)
-{
-    for (const QByteArray &name : names) {
-        const qsizetype slash = name.lastIndexOf('/');
-        if (slash >= 0)
-            mkdir((root + name.left(slash)).constData(), 0700);
-        const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        QVERIFY2(fd >= 0, name.constData());
-        QCOMPARE(::write(fd, name.constData(), name.size()), ssize_t(name.size()));
-        ::close(fd);
-    }
-}
-
 QByteArray contentOf(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY);
@@ -240,8 +225,12 @@ void TestPathScan::namesAreTheFolderBytes()
     QFETCH(QByteArrayList, listed);
 
     QTemporaryDir dir;
-    const QByteArray root = QFile::encodeName(dir.path()) + '/';
-    makeFilesFromBytes(root, files);
+    ByteNamedFiles made(dir.path());
+    const QByteArray root = made.root();
+    // Each file holds its own name, so that the test can tell which file a
+    // listed name opens.
+    for (const QByteArray &name : files)
+        QVERIFY2(made.make(name, name), name.constData());
     TPathScanner scanner = scannerFor(dir.path(), true, recursive);
     QByteArrayList list;
     scanner.Scan(list);
