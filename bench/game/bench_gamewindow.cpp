@@ -1,6 +1,7 @@
-// The game window repaints everything every 45 ms, so one repaint is its hot
-// path; start-up must not grow with the number of sets beyond reading their
-// names; and the whole program should stay small in memory.
+// A painted frame is the game window's hot path, and a window at rest should
+// cost no more than its 45 ms tick; start-up must not grow with the number of
+// sets beyond reading their names; and the whole program should stay small in
+// memory.
 
 #include "dialogs.h"
 #include "gamewindow.h"
@@ -9,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -144,6 +148,55 @@ public:
     }
 };
 
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The share of one core the process uses while the event loop runs the shown
+// window, with its real timer, for `milliseconds`.
+double idleShare(int milliseconds)
+{
+    QElapsedTimer wall;
+    const double cpuBefore = cpuSeconds();
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+// Idle cost at start-up and in a game with no pause running; then the same
+// game with a repaint due on every tick, which is what every tick once cost.
+void printIdleCost(int milliseconds)
+{
+    double bareTimer = 0;
+    {
+        // The least a 45 ms tick can cost: a timer that does nothing.
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [] {});
+        timer.start(45);
+        bareTimer = idleShare(milliseconds);
+    }
+    auto window = startWindow(1);
+    QCoreApplication::processEvents();
+    const double atStart = idleShare(milliseconds);
+    window->newGameAction()->trigger();
+    const double inGame = idleShare(milliseconds);
+    QObject::connect(window->timer(), &QTimer::timeout, window.get(), [&] { window->scheduleRepaint(); });
+    const double everyTick = idleShare(milliseconds);
+    std::printf("Idle CPU of the shown window over %.0f s: at start-up %.3f %%, in a game %.3f %% of a core "
+                "(target <= 0.1)\n",
+                milliseconds / 1000.0, 100 * atStart, 100 * inGame);
+    std::printf("The same game repainted on every tick: %.3f %%; at rest / repainting: %.3f\n",
+                100 * everyTick, everyTick > 0 ? inGame / everyTick : 0.0);
+    std::printf("A bare 45 ms timer doing nothing: %.3f %%; in a game / bare timer: %.2f\n", 100 * bareTimer,
+                bareTimer > 0 ? inGame / bareTimer : 0.0);
+}
+
 double residentMiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -162,6 +215,9 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No set of the person running the benchmark joins the menus.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -171,6 +227,10 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         std::printf("Resident memory after start-up: %.1f MiB (target <= 35)\n", residentMiB());
     }
+
+    // ZELKI_IDLE_MS shortens the idle measurement for a quick look.
+    const int idleMilliseconds = qEnvironmentVariableIntValue("ZELKI_IDLE_MS");
+    printIdleCost(idleMilliseconds > 0 ? idleMilliseconds : 10000);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

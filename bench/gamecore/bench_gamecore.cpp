@@ -68,7 +68,7 @@ void BM_Scan(benchmark::State &state)
     scanner.Extension = QStringLiteral(".zdk");
     scanner.FilterByExtension = true;
     for (auto _ : state) {
-        QStringList list;
+        QByteArrayList list;
         scanner.Scan(list);
         benchmark::DoNotOptimize(list);
     }
