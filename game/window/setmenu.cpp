@@ -1,38 +1,22 @@
 #include "setmenu.h"
 
-#include "inputfile.h"
+#include "zdkapi.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace zelki {
 
-namespace {
-
-// False when there is nothing a set could be read from; the file is open
-// otherwise.
-bool openSetFile(QFile &file, const QByteArray &nativePath, const QString &shownPath)
-{
-    return openInputFile(file, nativePath, shownPath) == InputStatus::Opened;
-}
-
-} // namespace
-
 bool loadSetFile(const QByteArray &nativePath, const QString &shownPath, TCardImages &images)
 {
-    QFile file;
-    if (!openSetFile(file, nativePath, shownPath))
-        return false;
     QString name;
-    return readCardsSet(file, images, name, shownPath);
+    return LoadCardsSet(nativePath, shownPath, images, name);
 }
 
 QString setCaption(const QByteArray &nativePath, const QString &shownPath)
 {
     QString name;
     try {
-        QFile file;
-        if (openSetFile(file, nativePath, shownPath) && readCardsSetName(file, name, shownPath))
+        if (ReadCardsSetName(nativePath, shownPath, name))
             return name;
     } catch (const EZdkError &) {
         // Not the guard's to report: one unreadable set must not cost the
