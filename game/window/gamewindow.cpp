@@ -1,5 +1,6 @@
 #include "gamewindow.h"
 
+#include "boardfocus.h"
 #include "dialogs.h"
 #include "guard.h"
 #include "paintbox.h"
@@ -106,6 +107,8 @@ void TForm1::createComponents()
     connectGuarded(PaintBox1, &PaintBox::mouseReleased, this, m_dialogs,
                    [this](QMouseEvent *event) { PaintBox1MouseUp(event); });
     setCentralWidget(PaintBox1);
+    m_boardFocus = new BoardFocus(PaintBox1, GameState);
+    connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new QTimer(this);
@@ -210,6 +213,9 @@ void TForm1::hideEvent(QHideEvent *event)
 
 void TForm1::PaintBox1Paint(QPainter &canvas)
 {
+    // Only a scaled screen scales the pictures; there they are smoothed
+    // rather than doubled pixel by pixel. At a ratio of 1 this changes nothing.
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform);
     canvas.fillRect(PaintBox1->rect(), background);
     const bool running = GameState.GameRunning;
     for (const auto &row : GameState.Board) {
@@ -219,12 +225,13 @@ void TForm1::PaintBox1Paint(QPainter &canvas)
             canvas.drawImage(QPoint(cell.CardRect.Left, cell.CardRect.Top), CardImages.at(slot).image());
         }
     }
-    if (!running)
-        return;
-    canvas.setFont(m_chancesFont);
-    canvas.setPen(Qt::white);
-    canvas.drawText(QPoint(PaintBox1->width() - chancesFromRight, chancesTop + m_chancesAscent),
-                    QStringLiteral("Chances : %1").arg(GameState.Chances));
+    if (running) {
+        canvas.setFont(m_chancesFont);
+        canvas.setPen(Qt::white);
+        canvas.drawText(QPoint(PaintBox1->width() - chancesFromRight, chancesTop + m_chancesAscent),
+                        QStringLiteral("Chances : %1").arg(GameState.Chances));
+    }
+    m_boardFocus->paintFrame(canvas);
 }
 
 void TForm1::PaintBox1MouseDown(QMouseEvent *event)
@@ -262,6 +269,7 @@ void TForm1::Timer1Timer()
     if (PauseTick(GameState))
         scheduleRepaint();
     updatePointer();
+    m_boardFocus->announceChanges();
 }
 
 // The hand exactly where a press and release would turn a card; the arrow
@@ -273,6 +281,17 @@ void TForm1::updatePointer()
     const Qt::CursorShape shape = hand ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (PaintBox1->cursor().shape() != shape)
         PaintBox1->setCursor(shape);
+}
+
+// Space or Enter on the board: what a click at the centre of the framed card
+// does, through the same rules.
+void TForm1::TurnFocusedCard()
+{
+    const QPoint at = m_boardFocus->cellCentre();
+    PressAt(GameState, at.x(), at.y(), true);
+    if (ReleaseTurn(GameState) != TTurnOutcome::Nothing)
+        scheduleRepaint();
+    updatePointer();
 }
 
 void TForm1::Nouvelle1Click()

@@ -20,6 +20,7 @@ class QTimer;
 
 namespace zelki {
 
+class BoardFocus;
 class PaintBox;
 
 // The game's one window. It owns the pictures of the set in use, the game's
@@ -52,6 +53,8 @@ public:
     QMenu *optionsMenu() const { return Options1; }
     QMenu *setsMenu() const { return Ensembles1; }
     PaintBox *paintBox() const { return PaintBox1; }
+    // The board's keyboard and what screen readers are told of it.
+    BoardFocus *boardFocus() const { return m_boardFocus; }
     QTimer *timer() const { return Timer1; }
 
     static constexpr QSize paintSize{794, 525};
@@ -70,6 +73,7 @@ public:
     void Quitter1Click();
     void CardsSetsClick(QAction *item);
     void Options1Click();
+    void TurnFocusedCard();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -102,6 +106,7 @@ private:
     QTimer *Timer1 = nullptr;
 
     QActionGroup *m_setGroup = nullptr;
+    BoardFocus *m_boardFocus = nullptr;
     QFont m_chancesFont;
     int m_chancesAscent = 0;
     QPoint m_pointerAt{-1, -1};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "boardaccessible.h"
+#include "rules.h"
+
+#include <QObject>
+#include <QPoint>
+
+class QKeyEvent;
+class QPainter;
+class QWidget;
+
+namespace zelki {
+
+// The board's keyboard: the card that the arrow keys have reached, the frame
+// drawn around it, and what assistive tools are told about the board.
+//
+// The frame shows only once a key has been used on the board, and only while
+// the board has the focus, so that a player who uses the mouse alone sees the
+// window exactly as it always was. A key that turns a card only asks for it
+// (turnRequested): the window turns it through the rules, as it does a click.
+class BoardFocus final : public QObject {
+    Q_OBJECT
+
+public:
+    // Watches `board`'s keys and focus, and gives it the focus. `state` is
+    // the window's game, read only; both must outlive this object, which
+    // `board` owns.
+    BoardFocus(QWidget *board, const TGameState &state);
+
+    // The card that the keys have reached; at first the top-left one.
+    TBoardPos cell() const { return m_cell; }
+    // Where a click would turn that card: the centre of its rectangle.
+    QPoint cellCentre() const;
+    // A key has been used on the board and the board has the focus.
+    bool frameShown() const;
+
+    const TGameState &state() const { return m_state; }
+    QWidget *board() const { return m_board; }
+
+    // Drawn last, over the painted board.
+    void paintFrame(QPainter &canvas) const;
+
+    // Tells assistive tools what changed in the game since the last call.
+    // The window calls it where the game may have changed: every tick.
+    void announceChanges();
+
+signals:
+    // Space or Enter asks for the card under the frame.
+    void turnRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool keyPressed(const QKeyEvent &event);
+    void moveTo(TBoardPos cell);
+    void announceFocus() const;
+
+    QWidget *m_board;
+    const TGameState &m_state;
+    BoardAnnouncer m_announcer;
+    TBoardPos m_cell{0, 0};
+    bool m_keyUsed = false;
+};
+
+} // namespace zelki
