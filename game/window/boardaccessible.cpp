@@ -190,11 +190,19 @@ QAccessibleInterface *boardFactory(const QString &, QObject *object)
     return new BoardAccessible(widget);
 }
 
-void send(QAccessibleInterface *about, QAccessible::Event type)
+// About a card, which has no object of its own.
+void send(QAccessibleInterface *card, QAccessible::Event type)
 {
-    if (!about)
+    if (!card)
         return;
-    QAccessibleEvent event(about, type);
+    QAccessibleEvent event(card, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+// About the board: named by its widget, as Qt names events about widgets.
+void send(QWidget *board, QAccessible::Event type)
+{
+    QAccessibleEvent event(board, type);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -255,7 +263,7 @@ void BoardAnnouncer::announce(QWidget *board, const TGameState &state)
 {
     const Seen now = seen(state);
     const Seen before = std::exchange(m_last, now);
-    if (!std::exchange(m_primed, true) || now == before || !QAccessible::isActive())
+    if (!std::exchange(m_primed, true) || now == before)
         return;
 
     QAccessibleInterface *boardFace = QAccessible::queryAccessibleInterface(board);
@@ -266,9 +274,9 @@ void BoardAnnouncer::announce(QWidget *board, const TGameState &state)
             send(boardFace->child(i), QAccessible::NameChanged);
     }
     if (now.status != before.status || now.chances != before.chances)
-        send(boardFace, QAccessible::DescriptionChanged);
+        send(board, QAccessible::DescriptionChanged);
     if (now.status != before.status && (now.status == Won || now.status == Lost))
-        send(boardFace, QAccessible::Alert);
+        send(board, QAccessible::Alert);
 }
 
 } // namespace zelki

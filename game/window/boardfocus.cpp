@@ -171,7 +171,7 @@ void BoardFocus::moveTo(TBoardPos cell)
 
 void BoardFocus::announceFocus() const
 {
-    if (!frameShown() || !QAccessible::isActive())
+    if (!frameShown())
         return;
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(m_board);
     if (QAccessibleInterface *card = board ? board->child(cardIndex(m_cell)) : nullptr) {

@@ -1,0 +1,137 @@
+#include "boardkeys.h"
+
+// Run once as is and once with QT_SCALE_FACTOR=2 (see CMakeLists.txt): the
+// window keeps its size in logical pixels, pictures are smoothed when the
+// screen scales them and drawn exactly as they are when it does not, and the
+// frame stays whole device pixels.
+
+using namespace gamewindowtest;
+using namespace boardkeys;
+
+namespace {
+
+const QColor background(116, 84, 156);
+
+qreal expectedRatio()
+{
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    return factor.isEmpty() ? 1.0 : factor.toDouble();
+}
+
+// Left half the slot's own colour, right half white: a sharp edge in the
+// middle, where scaling shows whether it smooths.
+QImage splitPicture(int slot)
+{
+    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, CARD_WIDTH / 2, CARD_HEIGHT, fixtures::seedColour(slot));
+    return image;
+}
+
+struct SplitGame {
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    std::unique_ptr<zelki::TForm1> window;
+
+    SplitGame()
+    {
+        TCardImages images;
+        for (int slot = 0; slot < CardImageCount; ++slot)
+            images[slot].assignPixels(splitPicture(slot));
+        SaveCardsSet(QDir(dir.path()).filePath(QStringLiteral("Default.zdk")), images, QStringLiteral("Moitiés"));
+        window = std::make_unique<zelki::TForm1>(dialogs, 1u, dir.path() + QLatin1Char('/'));
+    }
+};
+
+// The board as the screen gets it, in device pixels.
+QImage deviceImage(zelki::TForm1 &window)
+{
+    const QPixmap pixmap = window.PaintBox1->grab();
+    return pixmap.toImage();
+}
+
+bool exactly(QRgb pixel, QColor colour)
+{
+    return fixtures::sameColour(pixel, colour, 0);
+}
+
+} // namespace
+
+class TestGameScaled : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keepsItsLogicalSize();
+    void picturesScaledSmoothly();
+    void frameInWholePixels();
+};
+
+void TestGameScaled::keepsItsLogicalSize()
+{
+    SplitGame game;
+    QVERIFY(game.window->started());
+    const qreal ratio = expectedRatio();
+    QCOMPARE(game.window->PaintBox1->size(), QSize(794, 525));
+    QCOMPARE(game.window->PaintBox1->devicePixelRatioF(), ratio);
+    const QPixmap grabbed = game.window->PaintBox1->grab();
+    QCOMPARE(grabbed.devicePixelRatio(), ratio);
+    QCOMPARE(grabbed.size(), QSize(794, 525) * ratio);
+}
+
+void TestGameScaled::picturesScaledSmoothly()
+{
+    SplitGame game;
+    const int ratio = qRound(expectedRatio());
+    const QImage image = deviceImage(*game.window);
+    for (const auto &row : game.window->gameState().Board) {
+        for (const TBoardCell &cell : row) {
+            const QImage picture = splitPicture(cell.CardValue);
+            const QColor left = fixtures::seedColour(cell.CardValue);
+            const int y = ratio * (cell.CardRect.Top + 80);
+            const int first = ratio * cell.CardRect.Left;
+            const int last = ratio * cell.CardRect.Right - 1;
+            // The card's own edges stay sharp against the background.
+            QVERIFY(exactly(image.pixel(first - 1, y), background));
+            QVERIFY(exactly(image.pixel(first, y), left));
+            QVERIFY(exactly(image.pixel(last, y), Qt::white));
+            QVERIFY(exactly(image.pixel(last + 1, y), background));
+
+            int blended = 0;
+            for (int x = first; x <= last; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (ratio == 1)
+                    QCOMPARE(pixel, picture.pixel(x - first, y / ratio - cell.CardRect.Top));
+                if (!exactly(pixel, left) && !exactly(pixel, Qt::white))
+                    ++blended;
+            }
+            // At a ratio of 1 the picture as it is; scaled, the middle edge
+            // passes through colours between its two sides.
+            if (ratio == 1)
+                QCOMPARE(blended, 0);
+            else
+                QVERIFY2(blended >= 1 && blended <= 2 * ratio, qPrintable(QString::number(blended)));
+        }
+    }
+}
+
+void TestGameScaled::frameInWholePixels()
+{
+    SplitGame game;
+    showActive(*game.window);
+    press(*game.window, Qt::Key_Right);
+    const int ratio = qRound(expectedRatio());
+    const QImage image = deviceImage(*game.window);
+    const TBoardCell &cell = game.window->gameState().Board[0][1];
+    const int y = ratio * (cell.CardRect.Top + 80);
+    // Logical columns left of the card: 7 and 6 background, 5 to 3 the
+    // frame, 2 and 1 background again.
+    for (int x = ratio * (cell.CardRect.Left - 7); x < ratio * cell.CardRect.Left; ++x) {
+        const int out = cell.CardRect.Left - x / ratio;
+        const QColor expected = out >= 3 && out <= 5 ? QColor(Qt::white) : background;
+        QVERIFY2(exactly(image.pixel(x, y), expected), qPrintable(QString::number(x)));
+    }
+}
+
+QTEST_MAIN(TestGameScaled)
+#include "tst_gamescaled.moc"
