@@ -263,7 +263,9 @@ void BoardAnnouncer::announce(QWidget *board, const TGameState &state)
 {
     const Seen now = seen(state);
     const Seen before = std::exchange(m_last, now);
-    if (!std::exchange(m_primed, true) || now == before)
+    // Kept up to date with no screen reader too, so that one that starts
+    // later hears only what changes from then on.
+    if (!std::exchange(m_primed, true) || now == before || !QAccessible::isActive())
         return;
 
     QAccessibleInterface *boardFace = QAccessible::queryAccessibleInterface(board);

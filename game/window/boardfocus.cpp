@@ -171,7 +171,7 @@ void BoardFocus::moveTo(TBoardPos cell)
 
 void BoardFocus::announceFocus() const
 {
-    if (!frameShown())
+    if (!frameShown() || !QAccessible::isActive())
         return;
     QAccessibleInterface *board = QAccessible::queryAccessibleInterface(m_board);
     if (QAccessibleInterface *card = board ? board->child(cardIndex(m_cell)) : nullptr) {

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyCombination>
+#include <QScreen>
 
 namespace boardkeys {
 
@@ -55,6 +56,16 @@ inline void turnByKeys(zelki::TForm1 &window, TBoardPos target)
 {
     walkTo(window, target);
     press(window, Qt::Key_Space);
+}
+
+// What the screen shows of the board, as last painted: unlike a grab, which
+// paints afresh, this misses a change that the window forgot to paint.
+inline QImage onScreen(zelki::TForm1 &window)
+{
+    QCoreApplication::processEvents();
+    const QPoint at = window.PaintBox1->mapTo(&window, QPoint(0, 0));
+    const QSize size = window.PaintBox1->size();
+    return window.screen()->grabWindow(window.winId(), at.x(), at.y(), size.width(), size.height()).toImage();
 }
 
 // Every field of the game, so that a difference shows where it lies.

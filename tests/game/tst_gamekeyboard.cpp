@@ -201,7 +201,10 @@ void TestGameKeyboard::turnKeys()
     Game game;
     showActive(*game);
     game->Nouvelle1->trigger();
+    tick(*game);
     walkTo(*game, {2, 1});
+    // The frame's paint, which is not the turn's.
+    QCoreApplication::processEvents();
     press(*game, QKeyCombination::fromCombined(key), autoRepeat);
 
     int faceUp = 0;
@@ -209,8 +212,10 @@ void TestGameKeyboard::turnKeys()
         faceUp += int(std::count_if(row.begin(), row.end(), [](const TBoardCell &c) { return c.FaceUp; }));
     QCOMPARE(faceUp, turns ? 1 : 0);
     QCOMPARE(game.state().Board[1][2].FaceUp, turns);
+    // Shown by the next tick, as a click's turn is.
+    QVERIFY(fixtures::sameColour(shownOn(onScreen(*game), game.state().Board[1][2]), backColour(defaultBase)));
     tick(*game);
-    QVERIFY(fixtures::sameColour(shownOn(painted(*game), game.state().Board[1][2]),
+    QVERIFY(fixtures::sameColour(shownOn(onScreen(*game), game.state().Board[1][2]),
                                  turns ? faceColour(defaultBase, game.state().Board[1][2].CardValue)
                                        : backColour(defaultBase)));
 }
