@@ -154,10 +154,12 @@ void TestGameKeyboard::frameOnlyOnceAKeyIsUsed()
     const QImage withFrame = painted(*game);
     QCOMPARE(framedCells(withFrame, game.state()), (QList<TBoardPos>{{1, 0}}));
     // Nothing else changed.
-    const QList<QPoint> ring = band(game.state().Board[0][1], 5, 3);
+    const QRect outer = cardRect(game.state().Board[0][1]).adjusted(-5, -5, 5, 5);
+    const QRect inner = outer.adjusted(3, 3, -3, -3);
     for (int y = 0; y < mouseOnly.height(); ++y) {
         for (int x = 0; x < mouseOnly.width(); ++x) {
-            if (!ring.contains(QPoint(x, y)) && mouseOnly.pixel(x, y) != withFrame.pixel(x, y))
+            const bool onFrame = outer.contains(x, y) && !inner.contains(x, y);
+            if (!onFrame && mouseOnly.pixel(x, y) != withFrame.pixel(x, y))
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) changed").arg(x).arg(y)));
         }
     }
