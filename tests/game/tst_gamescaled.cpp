@@ -65,6 +65,7 @@ private slots:
     void keepsItsLogicalSize();
     void picturesScaledSmoothly();
     void frameInWholePixels();
+    void textAtTheScreensResolution();
 };
 
 void TestGameScaled::keepsItsLogicalSize()
@@ -131,6 +132,38 @@ void TestGameScaled::frameInWholePixels()
         const QColor expected = out >= 3 && out <= 5 ? QColor(Qt::white) : background;
         QVERIFY2(exactly(image.pixel(x, y), expected), qPrintable(QString::number(x)));
     }
+}
+
+// Text doubled pixel by pixel would fill every aligned square of ratio x
+// ratio device pixels with one colour; drawn for the screen, its edges cut
+// through many of them.
+void TestGameScaled::textAtTheScreensResolution()
+{
+    SplitGame game;
+    game.window->Nouvelle1->trigger();
+    const int ratio = qRound(expectedRatio());
+    const QImage image = deviceImage(*game.window);
+    const QRect area = chancesArea;
+    int squares = 0;
+    int split = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb first = image.pixel(ratio * x, ratio * y);
+            bool uniform = true;
+            for (int dy = 0; dy < ratio; ++dy) {
+                for (int dx = 0; dx < ratio; ++dx)
+                    uniform = uniform && image.pixel(ratio * x + dx, ratio * y + dy) == first;
+            }
+            const bool inText = !exactly(first, background) || !uniform;
+            squares += inText ? 1 : 0;
+            split += uniform ? 0 : 1;
+        }
+    }
+    QVERIFY(squares > 100);
+    if (ratio == 1)
+        QCOMPARE(split, 0);
+    else
+        QVERIFY2(split > squares / 4, qPrintable(QStringLiteral("%1 of %2").arg(split).arg(squares)));
 }
 
 QTEST_MAIN(TestGameScaled)
