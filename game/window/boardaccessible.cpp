@@ -11,7 +11,7 @@ namespace zelki {
 
 namespace {
 
-constexpr int cardCount = BoardRows * BoardColumns;
+constexpr int cardCount = boardRows * boardColumns;
 
 const QString boardName = QStringLiteral("Plateau");
 

@@ -25,11 +25,11 @@ QString boardStatus(const TGameState &state);
 // A card's position among the board's accessible children: reading order.
 inline int cardIndex(TBoardPos cell)
 {
-    return cell.Row * BoardColumns + cell.Column;
+    return cell.Row * boardColumns + cell.Column;
 }
 inline TBoardPos cardAt(int index)
 {
-    return {index % BoardColumns, index / BoardColumns};
+    return {index % boardColumns, index / boardColumns};
 }
 
 // Makes Qt describe the window's board (the widget that owns a BoardFocus)
@@ -47,7 +47,7 @@ private:
     // What the player can see of the game, in a form that is cheap to
     // compare on every tick.
     struct Seen {
-        std::array<uint8_t, BoardRows * BoardColumns> cards{};
+        std::array<uint8_t, boardRows * boardColumns> cards{};
         int32_t chances = 0;
         uint8_t status = 0;
         friend bool operator==(const Seen &, const Seen &) = default;

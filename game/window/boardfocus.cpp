@@ -12,7 +12,7 @@ namespace zelki {
 
 namespace {
 
-constexpr int cardCount = BoardRows * BoardColumns;
+constexpr int cardCount = boardRows * boardColumns;
 
 // The frame lies on the background around the card, never on its picture,
 // so it shows the same on every card: 3 pixels of white, 2 pixels out from
@@ -47,15 +47,15 @@ std::optional<TBoardPos> destination(int key, Qt::KeyboardModifiers modifiers, T
         case Qt::Key_Left:
             return TBoardPos{std::max(column - 1, 0), row};
         case Qt::Key_Right:
-            return TBoardPos{std::min(column + 1, BoardColumns - 1), row};
+            return TBoardPos{std::min(column + 1, boardColumns - 1), row};
         case Qt::Key_Up:
             return TBoardPos{column, std::max(row - 1, 0)};
         case Qt::Key_Down:
-            return TBoardPos{column, std::min(row + 1, BoardRows - 1)};
+            return TBoardPos{column, std::min(row + 1, boardRows - 1)};
         case Qt::Key_Home:
             return TBoardPos{0, row};
         case Qt::Key_End:
-            return TBoardPos{BoardColumns - 1, row};
+            return TBoardPos{boardColumns - 1, row};
         case Qt::Key_Tab:
             return cardAt((index + 1) % cardCount);
         default:
@@ -65,7 +65,7 @@ std::optional<TBoardPos> destination(int key, Qt::KeyboardModifiers modifiers, T
     if (control && key == Qt::Key_Home)
         return TBoardPos{0, 0};
     if (control && key == Qt::Key_End)
-        return TBoardPos{BoardColumns - 1, BoardRows - 1};
+        return TBoardPos{boardColumns - 1, boardRows - 1};
     if ((plain || modifiers == Qt::ShiftModifier) && key == Qt::Key_Backtab)
         return cardAt((index + cardCount - 1) % cardCount);
     return std::nullopt;

@@ -42,7 +42,7 @@ QList<Sent> sentOfType(QAccessible::Event type)
 
 QAccessibleInterface *boardOf(zelki::TForm1 &window)
 {
-    return QAccessible::queryAccessibleInterface(window.PaintBox1);
+    return QAccessible::queryAccessibleInterface(window.paintBox());
 }
 
 QString place(TBoardPos cell)
@@ -52,7 +52,7 @@ QString place(TBoardPos cell)
 
 int indexOf(TBoardPos cell)
 {
-    return cell.Row * BoardColumns + cell.Column;
+    return cell.Row * boardColumns + cell.Column;
 }
 
 enum class Moment { Dealt, NewGame, OneTurned, PairFound, Miss, Won, Lost };
@@ -62,23 +62,23 @@ enum class Ending { Won, Lost };
 // turned.
 QList<TBoardPos> play(Game &game, Moment moment)
 {
-    const QList<TBoardPos> ones = cellsOf(game.state(), 1);
-    const TBoardPos two = cellsOf(game.state(), 2).first();
+    const auto [one, otherOne] = cellsOf(game.state(), 1);
+    const TBoardPos two = cellsOf(game.state(), 2).first;
     switch (moment) {
     case Moment::Dealt:
     case Moment::NewGame:
         return {};
     case Moment::OneTurned:
-        turnByKeys(*game, ones[0]);
-        return {ones[0]};
+        turnByKeys(*game, one);
+        return {one};
     case Moment::PairFound:
-        turnByKeys(*game, ones[0]);
-        turnByKeys(*game, ones[1]);
-        return ones;
+        turnByKeys(*game, one);
+        turnByKeys(*game, otherOne);
+        return {one, otherOne};
     case Moment::Miss:
-        turnByKeys(*game, ones[0]);
+        turnByKeys(*game, one);
         turnByKeys(*game, two);
-        return {ones[0], two};
+        return {one, two};
     case Moment::Won:
         winGame(*game);
         return {};
@@ -92,7 +92,7 @@ QList<TBoardPos> play(Game &game, Moment moment)
 QList<TBoardPos> reach(Game &game, Moment moment)
 {
     if (moment != Moment::Dealt)
-        game->Nouvelle1->trigger();
+        game->newGameAction()->trigger();
     return play(game, moment);
 }
 
@@ -124,6 +124,7 @@ void TestGameAccessibility::initTestCase()
 {
     // No screen reader runs here: Qt is told that one does, and the events
     // are caught in-process.
+    isolateUserSets();
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(record);
@@ -157,13 +158,13 @@ void TestGameAccessibility::eighteenCards()
         QCOMPARE(board->indexOfChild(card), i);
         QCOMPARE(board->child(i), card);
 
-        const TBoardCell &cell = game.state().Board[i / BoardColumns][i % BoardColumns];
-        const QPoint topLeft = game->PaintBox1->mapToGlobal(QPoint(cell.CardRect.Left, cell.CardRect.Top));
+        const TBoardCell &cell = game.state().Board[i / boardColumns][i % boardColumns];
+        const QPoint topLeft = game->paintBox()->mapToGlobal(QPoint(cell.CardRect.Left, cell.CardRect.Top));
         QCOMPARE(card->rect(), QRect(topLeft, QSize(100, 160)));
-        const QPoint centre = game->PaintBox1->mapToGlobal(centreOf(cell));
+        const QPoint centre = game->paintBox()->mapToGlobal(centreOf(cell));
         QCOMPARE(board->childAt(centre.x(), centre.y()), card);
     }
-    const QPoint gap = game->PaintBox1->mapToGlobal(QPoint(115, 100));
+    const QPoint gap = game->paintBox()->mapToGlobal(QPoint(115, 100));
     QCOMPARE(board->childAt(gap.x(), gap.y()), nullptr);
 }
 
@@ -188,8 +189,8 @@ void TestGameAccessibility::cardNames()
     const QList<TBoardPos> shown = reach(game, moment);
     const bool allFaces = moment == Moment::Dealt || moment == Moment::Won || moment == Moment::Lost;
     QAccessibleInterface *board = boardOf(*game);
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int column = 0; column < BoardColumns; ++column) {
+    for (int row = 0; row < boardRows; ++row) {
+        for (int column = 0; column < boardColumns; ++column) {
             const TBoardPos pos{column, row};
             const int value = cellAt(game.state(), pos).CardValue;
             QString expected = place(pos) + QStringLiteral("face cachée");
@@ -232,7 +233,7 @@ void TestGameAccessibility::focusFollowsTheFrame()
 {
     Game game;
     showActive(*game);
-    watchedBoard = game->PaintBox1;
+    watchedBoard = game->paintBox();
     QAccessibleInterface *board = boardOf(*game);
     QCOMPARE(board->focusChild(), nullptr);
     for (int i = 0; i < 18; ++i)
@@ -251,7 +252,7 @@ void TestGameAccessibility::focusFollowsTheFrame()
     press(*game, Qt::Key_Down);
     QCOMPARE(sentOfType(QAccessible::Focus), (QList<Sent>{{QAccessible::Focus, 1}, {QAccessible::Focus, 7}, {QAccessible::Focus, 13}}));
 
-    game->PaintBox1->clearFocus();
+    game->paintBox()->clearFocus();
     QCOMPARE(board->focusChild(), nullptr);
     QVERIFY(!board->child(13)->state().focused);
 }
@@ -276,10 +277,10 @@ void TestGameAccessibility::changesAreSent()
 
     Game game;
     showActive(*game);
-    watchedBoard = game->PaintBox1;
+    watchedBoard = game->paintBox();
     tick(*game);
     if (moment != Moment::NewGame) {
-        game->Nouvelle1->trigger();
+        game->newGameAction()->trigger();
         tick(*game);
     }
     sent.clear();
@@ -297,7 +298,7 @@ void TestGameAccessibility::changesAreSent()
     QCOMPARE(sentOfType(QAccessible::NameChanged).size(), 0);
     QCOMPARE(sentOfType(QAccessible::DescriptionChanged).size(), 0);
     if (moment == Moment::Miss) {
-        tick(*game, int(PAUSE_TICKS));
+        tick(*game, int(ticksPerPause));
         QCOMPARE(sentOfType(QAccessible::NameChanged),
                  (QList<Sent>{{QAccessible::NameChanged, std::min(indexOf(cells[0]), indexOf(cells[1]))},
                               {QAccessible::NameChanged, std::max(indexOf(cells[0]), indexOf(cells[1]))}}));
@@ -321,10 +322,10 @@ void TestGameAccessibility::endOfGameAnnounced()
 
     Game listened;
     Game unheard;
-    watchedBoard = listened->PaintBox1;
+    watchedBoard = listened->paintBox();
     for (Game *game : {&listened, &unheard}) {
         QAccessible::installUpdateHandler(game == &listened ? record : nullptr);
-        (*game)->Nouvelle1->trigger();
+        (*game)->newGameAction()->trigger();
         tick(**game);
         ending == Ending::Won ? winGame(**game) : loseGame(**game);
     }

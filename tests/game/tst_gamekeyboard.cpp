@@ -49,8 +49,8 @@ bool unframed(const QImage &image, const TBoardCell &cell)
 QList<TBoardPos> framedCells(const QImage &image, const TGameState &state)
 {
     QList<TBoardPos> cells;
-    for (int row = 0; row < BoardRows; ++row) {
-        for (int column = 0; column < BoardColumns; ++column) {
+    for (int row = 0; row < boardRows; ++row) {
+        for (int column = 0; column < boardColumns; ++column) {
             const TBoardCell &cell = state.Board[row][column];
             if (framed(image, cell))
                 cells.append({column, row});
@@ -72,6 +72,7 @@ class TestGameKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { isolateUserSets(); }
     void boardHasTheFocusAtStart();
     void keysMoveTheFrame_data();
     void keysMoveTheFrame();
@@ -89,7 +90,7 @@ void TestGameKeyboard::boardHasTheFocusAtStart()
 {
     Game game;
     showActive(*game);
-    QCOMPARE(QApplication::focusWidget(), game->PaintBox1);
+    QCOMPARE(QApplication::focusWidget(), game->paintBox());
     QCOMPARE(game->boardFocus()->cell(), (TBoardPos{0, 0}));
     QVERIFY(!game->boardFocus()->frameShown());
 }
@@ -131,7 +132,7 @@ void TestGameKeyboard::keysMoveTheFrame()
     showActive(*game);
     pressAll(*game, keys);
     QCOMPARE(game->boardFocus()->cell(), cell);
-    QCOMPARE(QApplication::focusWidget(), game->PaintBox1);
+    QCOMPARE(QApplication::focusWidget(), game->paintBox());
     QCOMPARE(framedCells(painted(*game), game.state()), QList<TBoardPos>{cell});
 }
 
@@ -142,8 +143,8 @@ void TestGameKeyboard::frameOnlyOnceAKeyIsUsed()
     showActive(*game);
     QCOMPARE(framedCells(painted(*game), game.state()), QList<TBoardPos>());
 
-    game->Nouvelle1->trigger();
-    const TBoardPos one = cellsOf(game.state(), 1).first();
+    game->newGameAction()->trigger();
+    const TBoardPos one = cellsOf(game.state(), 1).first;
     turn(*game, one);
     moveTo(*game, centreOf(cellAt(game.state(), one)));
     tick(*game);
@@ -172,11 +173,11 @@ void TestGameKeyboard::frameOnlyWhileTheBoardHasTheFocus()
     press(*game, Qt::Key_Down);
     QVERIFY(game->boardFocus()->frameShown());
 
-    game->PaintBox1->clearFocus();
+    game->paintBox()->clearFocus();
     QVERIFY(!game->boardFocus()->frameShown());
     QCOMPARE(framedCells(painted(*game), game.state()), QList<TBoardPos>());
 
-    game->PaintBox1->setFocus(Qt::MouseFocusReason);
+    game->paintBox()->setFocus(Qt::MouseFocusReason);
     QCOMPARE(framedCells(painted(*game), game.state()), (QList<TBoardPos>{{0, 1}}));
 }
 
@@ -202,7 +203,7 @@ void TestGameKeyboard::turnKeys()
 
     Game game;
     showActive(*game);
-    game->Nouvelle1->trigger();
+    game->newGameAction()->trigger();
     tick(*game);
     walkTo(*game, {2, 1});
     // The frame's paint, which is not the turn's.
@@ -229,19 +230,19 @@ void TestGameKeyboard::turnKeyActsAsAClickAtTheCentre()
     Game keys;
     Game mouse;
     showActive(*keys);
-    keys->Nouvelle1->trigger();
-    mouse->Nouvelle1->trigger();
-    QCOMPARE(describe(keys.state()), describe(mouse.state()));
+    keys->newGameAction()->trigger();
+    mouse->newGameAction()->trigger();
+    QCOMPARE(keys.state(), mouse.state());
 
     const auto [one, two] = aMiss(keys.state());
-    const TBoardPos otherOne = cellsOf(keys.state(), 1).last();
+    const TBoardPos otherOne = cellsOf(keys.state(), 1).second;
     for (TBoardPos cell : {one, one, two, otherOne, one, otherOne}) {
         turnByKeys(*keys, cell);
         turn(*mouse, cell);
-        QCOMPARE(describe(keys.state()), describe(mouse.state()));
+        QCOMPARE(keys.state(), mouse.state());
         if (keys.state().Pausing) {
-            tick(*keys, int(PAUSE_TICKS));
-            tick(*mouse, int(PAUSE_TICKS));
+            tick(*keys, int(ticksPerPause));
+            tick(*mouse, int(ticksPerPause));
         }
     }
     QVERIFY(cellAt(keys.state(), one).Found);
@@ -264,16 +265,16 @@ void TestGameKeyboard::turnKeyWhereAClickDoesNothing()
     Game game;
     showActive(*game);
     if (moment != Moment::NoGame)
-        game->Nouvelle1->trigger();
+        game->newGameAction()->trigger();
     const auto [one, two] = aMiss(game.state());
-    TBoardPos target = cellsOf(game.state(), 3).first();
+    TBoardPos target = cellsOf(game.state(), 3).first;
     switch (moment) {
     case Moment::NoGame:
         break;
     case Moment::RevealPause:
         turnByKeys(*game, one);
         turnByKeys(*game, two);
-        tick(*game, int(PAUSE_TICKS) - 1);
+        tick(*game, int(ticksPerPause) - 1);
         break;
     case Moment::GameOver:
         loseGame(*game);
@@ -283,34 +284,37 @@ void TestGameKeyboard::turnKeyWhereAClickDoesNothing()
         target = one;
         break;
     case Moment::FoundCard:
-        turnByKeys(*game, cellsOf(game.state(), 3).first());
-        turnByKeys(*game, cellsOf(game.state(), 3).last());
-        tick(*game, int(PAUSE_TICKS));
+        turnByKeys(*game, cellsOf(game.state(), 3).first);
+        turnByKeys(*game, cellsOf(game.state(), 3).second);
+        tick(*game, int(ticksPerPause));
         break;
     }
     walkTo(*game, target);
-    // The cards and the chances, not the press that the rules record.
-    const auto shown = [&] { return describe(game.state()).section(QStringLiteral(" pressed"), 0, 0); };
-    const QString before = shown();
+    const TGameState before = game.state();
     // Enter too, so that neither key has a way round the rules.
     press(*game, Qt::Key_Space);
     press(*game, Qt::Key_Return);
-    QCOMPARE(shown(), before);
+    // Everything as it was but the press, which the rules record as they
+    // record a click's.
+    TGameState after = game.state();
+    after.PressedCell = before.PressedCell;
+    QCOMPARE(after, before);
 }
 
 void TestGameKeyboard::wholeGameWonFromTheKeyboard()
 {
     Game game;
     showActive(*game);
-    game->Nouvelle1->trigger();
-    for (int value = 1; value <= PairCount; ++value) {
-        for (TBoardPos cell : cellsOf(game.state(), value))
-            turnByKeys(*game, cell);
+    game->newGameAction()->trigger();
+    for (int value = 1; value <= pairCount; ++value) {
+        const auto [first, second] = cellsOf(game.state(), value);
+        turnByKeys(*game, first);
+        turnByKeys(*game, second);
         QVERIFY(game.state().Pausing);
-        tick(*game, int(PAUSE_TICKS));
+        tick(*game, int(ticksPerPause));
     }
     QVERIFY(game.state().GameWon);
-    QCOMPARE(game.state().Chances, START_CHANCES + PairCount);
+    QCOMPARE(game.state().Chances, startChances + pairCount);
     QVERIFY(game.dialogs.warnings.isEmpty() && game.dialogs.errors.isEmpty() && game.dialogs.informations.isEmpty());
 
     const QImage image = painted(*game);

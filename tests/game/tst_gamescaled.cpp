@@ -47,7 +47,7 @@ struct SplitGame {
 // The board as the screen gets it, in device pixels.
 QImage deviceImage(zelki::TForm1 &window)
 {
-    const QPixmap pixmap = window.PaintBox1->grab();
+    const QPixmap pixmap = window.paintBox()->grab();
     return pixmap.toImage();
 }
 
@@ -62,6 +62,7 @@ class TestGameScaled : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { isolateUserSets(); }
     void keepsItsLogicalSize();
     void picturesScaledSmoothly();
     void frameInWholePixels();
@@ -73,9 +74,9 @@ void TestGameScaled::keepsItsLogicalSize()
     SplitGame game;
     QVERIFY(game.window->started());
     const qreal ratio = expectedRatio();
-    QCOMPARE(game.window->PaintBox1->size(), QSize(794, 525));
-    QCOMPARE(game.window->PaintBox1->devicePixelRatioF(), ratio);
-    const QPixmap grabbed = game.window->PaintBox1->grab();
+    QCOMPARE(game.window->paintBox()->size(), QSize(794, 525));
+    QCOMPARE(game.window->paintBox()->devicePixelRatioF(), ratio);
+    const QPixmap grabbed = game.window->paintBox()->grab();
     QCOMPARE(grabbed.devicePixelRatio(), ratio);
     QCOMPARE(grabbed.size(), QSize(794, 525) * ratio);
 }
@@ -140,7 +141,7 @@ void TestGameScaled::frameInWholePixels()
 void TestGameScaled::textAtTheScreensResolution()
 {
     SplitGame game;
-    game.window->Nouvelle1->trigger();
+    game.window->newGameAction()->trigger();
     const int ratio = qRound(expectedRatio());
     const QImage image = deviceImage(*game.window);
     const QRect area = chancesArea;
