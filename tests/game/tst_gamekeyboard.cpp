@@ -305,7 +305,9 @@ void TestGameKeyboard::wholeGameWonFromTheKeyboard()
 {
     Game game;
     showActive(*game);
-    game->newGameAction()->trigger();
+    // Ctrl+N, the menu's own shortcut.
+    QTest::keyClick(game.window.get(), Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(game.state().GameRunning);
     for (int value = 1; value <= pairCount; ++value) {
         const auto [first, second] = cellsOf(game.state(), value);
         turnByKeys(*game, first);
