@@ -1,52 +1,29 @@
 #include "zdkapi.h"
 
 #include "imagereading.h"
+#include "inputfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
 
 namespace {
 
-enum class PictureKind { Unsupported, Bitmap, Jpeg, Png };
-
-// The text from the last dot, unless a path separator follows it; only A-Z
-// are lower-cased, as the comparison below expects.
-QString extensionOf(const QString &fileName)
+// A photograph of several megabytes chosen by mistake must get the size
+// warning, as any picture of the wrong size does, rather than the refusal of
+// a file too large to decode: its header is read from the file's first
+// bytes. An invalid size for a file within MaxPictureFileSize, or whose header does
+// not lie in those bytes; reading the whole file then decides.
+QSize sizeOfLargeFile(const QString &fileName, const char *format)
 {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
+    constexpr qint64 headerBytes = 256 * 1024;
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() <= MaxPictureFileSize)
         return {};
-    QString extension = fileName.mid(dot);
-    if (extension.contains(QLatin1Char('/')) || extension.contains(QLatin1Char(':')))
+    QFile file;
+    if (openInputFile(file, QFile::encodeName(fileName), fileName) != InputStatus::Opened)
         return {};
-    for (QChar &c : extension) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return extension;
-}
-
-PictureKind kindOf(const QString &fileName)
-{
-    const QString extension = extensionOf(fileName);
-    if (extension == QLatin1String(".bmp"))
-        return PictureKind::Bitmap;
-    if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg"))
-        return PictureKind::Jpeg;
-    if (extension == QLatin1String(".png"))
-        return PictureKind::Png;
-    return PictureKind::Unsupported;
-}
-
-const char *readerFormat(PictureKind kind)
-{
-    switch (kind) {
-    case PictureKind::Bitmap:
-        return "bmp";
-    case PictureKind::Jpeg:
-        return "jpeg";
-    case PictureKind::Png:
-    case PictureKind::Unsupported:
-        break;
-    }
-    return "png";
+    return announcedPictureSize(file.read(headerBytes), format);
 }
 
 void checkSlot(int slot, const QString &fileName)
@@ -63,12 +40,16 @@ void checkSlot(int slot, const QString &fileName)
 bool ImportCardImage(const QString &fileName, TCardImages &Images, int slot,
                      const WarningSink &warn)
 {
-    const PictureKind kind = kindOf(fileName);
-    if (kind == PictureKind::Unsupported) {
+    const char *format = pictureFormatForName(fileName);
+    if (!format) {
         warn(QStringLiteral("Extention d'image non supporté. Seulement .bmp, .jpg, .jpeg et .png"));
         return false;
     }
-    const char *format = readerFormat(kind);
+    if (const QSize size = sizeOfLargeFile(fileName, format);
+        size.isValid() && size != QSize(CARD_WIDTH, CARD_HEIGHT)) {
+        warn(QStringLiteral("L'image doit avoir les dimensions suivante : 100x160."));
+        return false;
+    }
     const QByteArray bytes = readWholeFile(fileName);
     // The header alone tells the size, so a huge picture is refused
     // without decoding it.
@@ -76,16 +57,18 @@ bool ImportCardImage(const QString &fileName, TCardImages &Images, int slot,
         warn(QStringLiteral("L'image doit avoir les dimensions suivante : 100x160."));
         return false;
     }
-    if (kind == PictureKind::Png) {
+    if (std::strcmp(format, "png") == 0) {
         TPNGObject copy;
         copy.loadFromBytes(bytes, fileName);
         checkSlot(slot, fileName);
         Images[slot] = std::move(copy);
         return true;
     }
-    const QImage pixels = decodePicture(bytes, format, fileName);
+    // A bitmap's alpha is dropped with its colour kept, so that what the
+    // slot shows is what a saved set holds.
+    const QImage pixels = decodePicture(bytes, format, fileName, Transparency::Drop);
     checkSlot(slot, fileName);
-    if (kind == PictureKind::Bitmap)
+    if (std::strcmp(format, "bmp") == 0)
         BitmapToPNG(pixels, Images[slot]);
     else
         JPEGToPNG(pixels, Images[slot]);

@@ -24,9 +24,12 @@ void TPNGObject::loadFromFile(const QString &fileName)
 
 void TPNGObject::loadFromBytes(const QByteArray &png, const QString &origin)
 {
-    QImage image = decodePicture(png, "png", origin);
-    m_encoded = png;
-    m_image = std::move(image);
+    DecodedPng decoded = decodePngStream(png, origin);
+    // Bytes after IEND are no part of the picture and would go into every
+    // set saved from it. A clean stream is kept as it came, shared with the
+    // caller, so that a set re-saved unchanged comes out the same.
+    m_encoded = decoded.streamLength == png.size() ? png : png.left(decoded.streamLength);
+    m_image = std::move(decoded.image);
 }
 
 void TPNGObject::assignPixels(const QImage &pixels)
@@ -35,7 +38,7 @@ void TPNGObject::assignPixels(const QImage &pixels)
         *this = TPNGObject();
         return;
     }
-    QImage opaque = pixels.convertToFormat(QImage::Format_RGB32);
+    QImage opaque = withoutTransparency(pixels);
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);

@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing.
-ZELKI_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-translations-l10n
-                libgl-dev fonts-dejavu-core fonts-liberation libbenchmark-dev)
+ZELKI_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
+                qt6-translations-l10n libgl-dev libpng-dev fonts-dejavu-core fonts-liberation libbenchmark-dev)
 
 zelki_install() {
     local missing=() p
