@@ -1,13 +1,17 @@
 #pragma once
 
 // Picture files made byte by byte where QImage cannot write what a test
-// needs: a PNG whose header lies about its size, a BMP that carries alpha.
+// needs: a PNG whose header lies about its size or that carries text chunks,
+// a 16-bit PNG with a transparent colour, BMPs with alpha, stored top row
+// first or run-length encoded.
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QtEndian>
+
+#include <array>
 
 namespace crafted {
 
@@ -79,6 +83,134 @@ inline QByteArray bmpWithAlpha(const QImage &source)
             qToLittleEndian<quint32>(line[x], pixels);
     }
     return bmp;
+}
+
+inline QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray body = QByteArray(type, 4) + data;
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    chunk += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(body.constData(), body.size()), crc.data());
+    return chunk + crc;
+}
+
+// The chunks go right after IHDR (signature 8 bytes, IHDR 25).
+inline QByteArray withChunks(const QByteArray &png, const QByteArray &chunks)
+{
+    return png.left(33) + chunks + png.mid(33);
+}
+
+// A zTXt chunk whose text inflates to `inflated` bytes from a few kilobytes.
+inline QByteArray zTXtBomb(qsizetype inflated)
+{
+    const QByteArray deflated = qCompress(QByteArray(inflated, ' '), 9).mid(4); // zlib, no Qt prefix
+    return pngChunk("zTXt", QByteArray("Comment", 8) + '\0' + deflated);
+}
+
+inline QByteArray tEXt(qsizetype length)
+{
+    return pngChunk("tEXt", QByteArray("Comment", 8) + QByteArray(length, 'z'));
+}
+
+// The stream up to and including IEND, found by walking the chunks.
+inline QByteArray upToIend(const QByteArray &png)
+{
+    qsizetype pos = 8;
+    while (pos + 12 <= png.size()) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + pos);
+        const bool end = png.mid(pos + 4, 4) == "IEND";
+        pos += 12 + length;
+        if (end)
+            return png.left(pos);
+    }
+    return png;
+}
+
+using Rgb16 = std::array<quint16, 3>;
+
+// A 16-bit RGB PNG (no alpha channel) whose tRNS chunk makes `clear` its
+// transparent colour: `pixels` row by row, `width` to a row.
+inline QByteArray png16WithTransparentColour(int width, const QList<Rgb16> &pixels, Rgb16 clear)
+{
+    const int height = int(pixels.size()) / width;
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(quint32(width), ihdr.data());
+    qToBigEndian<quint32>(quint32(height), ihdr.data() + 4);
+    ihdr[8] = 16; // bit depth
+    ihdr[9] = 2;  // RGB
+    QByteArray trns(6, '\0');
+    for (int c = 0; c < 3; ++c)
+        qToBigEndian<quint16>(clear[c], trns.data() + 2 * c);
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0'; // no filter
+        for (int x = 0; x < width; ++x) {
+            for (quint16 sample : pixels[y * width + x]) {
+                char be[2];
+                qToBigEndian<quint16>(sample, be);
+                raw.append(be, 2);
+            }
+        }
+    }
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("tRNS", trns)
+        + pngChunk("IDAT", qCompress(raw).mid(4)) + pngChunk("IEND", {});
+}
+
+// Qt's own 24-bit BMP of the picture, rewritten top row first: the rows in
+// the other order and the height negative.
+inline QByteArray bmpTopDown(const QImage &source)
+{
+    QByteArray bmp = encode(source.convertToFormat(QImage::Format_RGB32), "bmp");
+    const qint32 height = qFromLittleEndian<qint32>(bmp.constData() + 22);
+    const qint32 offset = qFromLittleEndian<qint32>(bmp.constData() + 10);
+    const qsizetype stride = (bmp.size() - offset) / height;
+    QByteArray flipped = bmp.left(offset);
+    for (qint32 row = height - 1; row >= 0; --row)
+        flipped += bmp.mid(offset + row * stride, stride);
+    qToLittleEndian<qint32>(-height, flipped.data() + 22);
+    return flipped;
+}
+
+// An 8-bit run-length BMP of two colours: the top `bandRows` rows in
+// `band`, the rest in `ground`. With `jump`, its first row skips half its
+// pixels by a delta code.
+inline QByteArray bmpRle8(QSize size, int bandRows, QRgb band, QRgb ground, bool jump = false)
+{
+    constexpr int headers = 14 + 40;
+    constexpr int colours = 2;
+    QByteArray data;
+    for (int row = 0; row < size.height(); ++row) { // bottom row first
+        const char index = size.height() - 1 - row < bandRows ? 1 : 0;
+        if (jump && row == 0) {
+            data += QByteArray("\0\2", 2) + char(size.width() / 2) + '\0';
+            data += char(size.width() - size.width() / 2);
+        } else {
+            data += char(size.width());
+        }
+        data += index;
+        data += QByteArray("\0\0", 2);
+    }
+    data += QByteArray("\0\1", 2);
+
+    QByteArray bmp(headers + colours * 4, '\0');
+    char *p = bmp.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bmp.size() + data.size()), p + 2);
+    qToLittleEndian<quint32>(quint32(bmp.size()), p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(size.width(), p + 18);
+    qToLittleEndian<qint32>(size.height(), p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(8, p + 28);
+    qToLittleEndian<quint32>(1, p + 30); // BI_RLE8
+    qToLittleEndian<quint32>(quint32(data.size()), p + 34);
+    qToLittleEndian<quint32>(colours, p + 46);
+    qToLittleEndian<quint32>(ground, p + headers);
+    qToLittleEndian<quint32>(band, p + headers + 4);
+    return bmp + data;
 }
 
 } // namespace crafted

@@ -1,5 +1,6 @@
 #include "craftedpictures.h"
 #include "fixtures.h"
+#include "imagereading.h"
 #include "zdkapi.h"
 
 #include <QDir>
@@ -110,6 +111,7 @@ class TestCardImport : public QObject {
 private slots:
     void import_data();
     void import();
+    void bitmapAlphaKeepsColour();
 };
 
 void TestCardImport::import_data()
@@ -127,6 +129,12 @@ void TestCardImport::import_data()
     const QSize wider(CARD_WIDTH + 1, CARD_HEIGHT);
     const QSize taller(CARD_WIDTH, CARD_HEIGHT + 1);
     const int jpegTolerance = 12;
+    const QByteArray rle = crafted::bmpRle8({CARD_WIDTH, CARD_HEIGHT}, 12, qRgb(250, 220, 30),
+                                            qRgb(40, 120, 200));
+    const QByteArray textBomb = crafted::withChunks(
+        png(), crafted::zTXtBomb(20'000'000) + crafted::zTXtBomb(20'000'000) + crafted::tEXt(1000));
+    const QByteArray bmpBytes = bmp();
+    const QByteArray jpegBytes = jpeg();
 
     auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
     row("png") << "card.png" << file << png() << 3 << Outcome::Imported << 0 << false;
@@ -142,6 +150,13 @@ void TestCardImport::import_data()
     row("bmp drops alpha") << "clear.BMP" << file
                            << crafted::bmpWithAlpha(cardFixture({100, 160}, true)) << 4
                            << Outcome::Imported << 0 << false;
+    row("top-down bmp") << "card.bmp" << file << crafted::bmpTopDown(cardFixture()) << 4
+                        << Outcome::Imported << 0 << false;
+    row("run-length bmp") << "card.bmp" << file << rle << 4 << Outcome::Imported << 0 << false;
+    row("png with compressed texts") << "card.png" << file << textBomb << 3 << Outcome::Imported << 0
+                                     << false;
+    row("png with bytes after IEND") << "card.png" << file << png() + QByteArray(100000, 'x') << 3
+                                     << Outcome::Imported << 0 << false;
     row("jpg") << "card.jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
     row("Jpg") << "card.Jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
     row("jpeg") << "card.jpeg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
@@ -171,6 +186,10 @@ void TestCardImport::import_data()
     row("header claiming 60000 x 60000") << "card.png" << file
                                          << crafted::pngClaiming({60000, 60000}) << 2
                                          << Outcome::SizeWarning << 0 << false;
+    row("photo of several megabytes") << "photo.png" << file
+                                      << crafted::pngClaiming({3000, 2000})
+            + QByteArray(MaxPictureFileSize * 2, 'p')
+                                      << 2 << Outcome::SizeWarning << 0 << false;
     row("wrong size before slot 10") << "card.png" << file << png(taller) << 10
                                      << Outcome::SizeWarning << 0 << false;
 
@@ -186,6 +205,26 @@ void TestCardImport::import_data()
                                 << false;
     row("truncated png") << "card.png" << file << png().left(png().size() / 2) << 2
                          << Outcome::DecodeError << 0 << false;
+
+    row("png without IEND") << "card.png" << file << png().chopped(12) << 2 << Outcome::DecodeError
+                            << 0 << false;
+    row("png with texts over the budget")
+        << "card.png" << file << crafted::withChunks(png(), crafted::tEXt(MaxPngAncillaryBytes)) << 2
+        << Outcome::DecodeError << 0 << false;
+    row("bmp missing its top rows") << "card.bmp" << file << bmpBytes.chopped(CARD_WIDTH * 3 * 10) << 2
+                                    << Outcome::DecodeError << 0 << false;
+    row("bmp missing one byte") << "card.bmp" << file << bmpBytes.chopped(1) << 2
+                                << Outcome::DecodeError << 0 << false;
+    row("run-length bmp cut short") << "card.bmp" << file << rle.left(rle.size() / 2) << 2
+                                    << Outcome::DecodeError << 0 << false;
+    row("run-length bmp skipping pixels")
+        << "card.bmp" << file
+        << crafted::bmpRle8({CARD_WIDTH, CARD_HEIGHT}, 12, qRgb(250, 220, 30), qRgb(40, 120, 200), true)
+        << 2 << Outcome::DecodeError << 0 << false;
+    row("jpeg without its end marker") << "card.jpg" << file << jpegBytes.chopped(2) << 2
+                                       << Outcome::DecodeError << 0 << false;
+    row("jpeg cut in its pixels") << "card.jpg" << file << jpegBytes.chopped(200) << 2
+                                  << Outcome::DecodeError << 0 << false;
 
     row("png into slot 10") << "card.png" << file << png() << 10 << Outcome::RangeError << 0 << false;
     row("png into slot -1") << "card.png" << file << png() << -1 << Outcome::RangeError << 0 << false;
@@ -238,12 +277,35 @@ void TestCardImport::import()
 
     const QImage source = QImage::fromData(bytes);
     compareWithSource(images[slot].image(), source, tolerance, alphaKept);
+    // A PNG is kept as its file held it, up to its end (IEND) and no further.
     if (fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        QCOMPARE(images[slot].encoded(), bytes);
+        QCOMPARE(images[slot].encoded(), crafted::upToIend(bytes));
     // Whatever the source, the slot must come out of a saved set unchanged.
     TPNGObject reread;
     reread.loadFromBytes(images[slot].encoded(), QStringLiteral("slot"));
     QCOMPARE(reread.image(), images[slot].image());
+}
+
+// The slot shows what a saved set holds: where the BMP was fully
+// transparent, its colour, opaque, and not black.
+void TestCardImport::bitmapAlphaKeepsColour()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clear.bmp"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(crafted::bmpWithAlpha(cardFixture({CARD_WIDTH, CARD_HEIGHT}, true)));
+    out.close();
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QCOMPARE(importInto(images, path, 6).outcome, Outcome::Imported);
+    TPNGObject saved;
+    saved.loadFromBytes(images[6].encoded(), QStringLiteral("slot"));
+    for (const QImage &picture : {images[6].image(), saved.image()}) {
+        QCOMPARE(picture.pixel(CARD_WIDTH - 1, CARD_HEIGHT - 1), qRgb(200, 30, 30));
+        QCOMPARE(picture.pixel(30, 80), qRgb(40, 120, 200));
+        QCOMPARE(picture.pixel(0, 0), qRgb(250, 220, 30));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCardImport)

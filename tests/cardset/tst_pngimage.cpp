@@ -1,6 +1,8 @@
 #include "craftedpictures.h"
 #include "pngimage.h"
 #include "errors.h"
+#include "imagereading.h"
+#include "zdkapi.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -16,6 +18,21 @@ QImage pattern(QImage::Format format)
             image.setPixel(x, y, qRgba(30 * x, 40 * y, 90, x == 6 ? 0 : 255));
     }
     return image.convertToFormat(format);
+}
+
+// Pixels that no compression shrinks.
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            line[x] = state;
+        }
+    }
+    return image;
 }
 
 TPNGObject loaded(const QByteArray &png)
@@ -38,6 +55,11 @@ private slots:
     void pixelsLoseTransparency_data();
     void pixelsLoseTransparency();
     void fileAndDevice();
+    void sixteenBitTransparentColour_data();
+    void sixteenBitTransparentColour();
+    void streamEndsAtIend_data();
+    void streamEndsAtIend();
+    void setEntryLoadsUpToIend();
 };
 
 void TestPngImage::loadedPixelsAreReadyToPaint_data()
@@ -81,6 +103,13 @@ void TestPngImage::failedLoadKeepsPicture_data()
     QTest::newRow("cut before the pixels") << png.left(40);
     QTest::newRow("JPEG data") << crafted::encode(pattern(QImage::Format_RGB32), "jpeg");
     QTest::newRow("header claiming 60000 x 60000") << crafted::pngClaiming({60000, 60000});
+    QTest::newRow("no IEND") << png.chopped(12);
+    QTest::newRow("cut in its IDAT") << png.chopped(20);
+    QTest::newRow("texts over the budget") << crafted::withChunks(png, crafted::tEXt(MaxPngAncillaryBytes));
+    QTest::newRow("many small texts over the budget")
+        << crafted::withChunks(png, crafted::tEXt(1000).repeated(MaxPngAncillaryBytes / 1000));
+    QTest::newRow("unknown critical chunk") << crafted::withChunks(png, crafted::pngChunk("ZZZZ", "z"));
+    QTest::newRow("stream over the size limit") << crafted::encode(noise(600, 600), "png");
 }
 
 void TestPngImage::failedLoadKeepsPicture()
@@ -142,6 +171,93 @@ void TestPngImage::fileAndDevice()
     readOnly.open(QIODevice::ReadOnly);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ReadOnly device")));
     QVERIFY_THROWS_EXCEPTION(EWriteError, picture.saveToDevice(readOnly));
+}
+
+// Qt 6.4's reader turns an opaque grey of such a picture into alpha 0x25
+// over (0, 166, 37); the transparent colour is compared at 16 bits, before
+// the samples are brought to 8.
+void TestPngImage::sixteenBitTransparentColour_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QRgb>("expected"); // premultiplied, as painted
+
+    QTest::newRow("opaque grey") << 0 << qRgb(158, 158, 158);
+    QTest::newRow("the transparent colour") << 1 << QRgb(0);
+    QTest::newRow("one step from the transparent colour") << 2 << qRgb(0x12, 0x56, 0x9A);
+    QTest::newRow("opaque white") << 3 << qRgb(255, 255, 255);
+}
+
+void TestPngImage::sixteenBitTransparentColour()
+{
+    QFETCH(int, column);
+    QFETCH(QRgb, expected);
+
+    const crafted::Rgb16 clear = {0x1234, 0x5678, 0x9ABC};
+    const QList<crafted::Rgb16> row = {{0x9E9E, 0x9E9E, 0x9E9E}, clear, {0x1234, 0x5678, 0x9ABD},
+                                       {0xFFFF, 0xFFFF, 0xFFFF}};
+    const TPNGObject picture = loaded(crafted::png16WithTransparentColour(4, row + row, clear));
+    QCOMPARE(picture.image().size(), QSize(4, 2));
+    QCOMPARE(picture.image().format(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2; ++y)
+        QCOMPARE(picture.image().pixel(column, y), expected);
+}
+
+void TestPngImage::streamEndsAtIend_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("stream");
+
+    const QByteArray png = crafted::encode(pattern(QImage::Format_ARGB32), "png");
+    const QByteArray texts = crafted::withChunks(png, crafted::zTXtBomb(50'000'000) + crafted::tEXt(100));
+    QTest::newRow("clean") << png << png;
+    QTest::newRow("a megabyte after IEND") << png + QByteArray(1 << 20, '\xAB') << png;
+    QTest::newRow("a second picture after IEND") << png + texts << png;
+    QTest::newRow("texts kept") << texts << texts;
+    QTest::newRow("texts kept, tail dropped") << texts + "tail" << texts;
+}
+
+void TestPngImage::streamEndsAtIend()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, stream);
+
+    const TPNGObject picture = loaded(bytes);
+    QCOMPARE(picture.encoded(), stream);
+    QCOMPARE(picture.image(), pattern(QImage::Format_ARGB32_Premultiplied));
+}
+
+// A set from elsewhere whose entries run past their pictures' IEND loads
+// clean pictures, and saving it again writes only the streams.
+void TestPngImage::setEntryLoadsUpToIend()
+{
+    const QByteArray png = crafted::encode(pattern(QImage::Format_RGB32), "png");
+    const QByteArray tail(1000, 't');
+    const QByteArray magic(CARDS_SET_MAGIC.data(), CARDS_SET_MAGIC.size());
+    QByteArray file = magic;
+    QByteArray entries;
+    for (int slot = 0; slot < CardImageCount; ++slot) {
+        TCardsSetEntry entry;
+        entry.Index = quint8(slot);
+        entry.Offset = quint32(file.size());
+        entry.Size = quint32(png.size() + tail.size());
+        entries += encodeCardsSetEntry(entry);
+        file += png + tail;
+    }
+    QByteArray nameField(CARDS_SET_NAME_FIELD_SIZE, '\0');
+    file += magic + nameField + entries;
+
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    TCardImages images;
+    QString name;
+    QVERIFY(readCardsSet(in, images, name, QStringLiteral("tail.zdk")));
+    for (const TPNGObject &picture : images)
+        QCOMPARE(picture.encoded(), png);
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeCardsSet(out, images, name, QStringLiteral("clean.zdk"));
+    QCOMPARE(out.data().size(), CARDS_SET_MIN_SIZE + CardImageCount * png.size());
 }
 
 QTEST_GUILESS_MAIN(TestPngImage)
