@@ -1,12 +1,14 @@
 #include "dialogs.h"
 
+#include "guard.h"
+#include "imagereading.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -30,8 +32,9 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
 }
 
 // A small picture beside the file list, so the user sees a card before
-// choosing it. Reading only the header first keeps a huge picture from being
-// decoded just to be shown in 100 x 160 pixels.
+// choosing it. It is read as the import reads it, under the same limits, so
+// that merely passing over a hostile file in the list costs no more than
+// importing it would, and a FIFO named like a picture never blocks.
 void addPicturePreview(QFileDialog &dialog)
 {
     auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
@@ -43,14 +46,18 @@ void addPicturePreview(QFileDialog &dialog)
     preview->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(preview, 0, layout->columnCount(), layout->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
-        QImageReader reader(path);
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > 4000 || size.height() > 4000) {
-            preview->clear();
+        preview->clear();
+        if (!pictureFormatForName(path))
             return;
-        }
-        reader.setScaledSize(size.scaled(QSize(100, 160), Qt::KeepAspectRatio));
-        preview->setPixmap(QPixmap::fromImage(reader.read()));
+        // A file that cannot be shown simply shows nothing: the import
+        // reports why when the user chooses it.
+        guardedReporting(
+            [&] {
+                const QImage picture = decodePictureFile(path);
+                preview->setPixmap(QPixmap::fromImage(
+                    picture.scaled(QSize(100, 160), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            },
+            [](const QString &) {});
     });
 }
 

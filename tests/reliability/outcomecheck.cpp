@@ -1,6 +1,7 @@
 #include "outcomecheck.h"
 
 #include "fixtures.h"
+#include "imagereading.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -279,6 +280,14 @@ QString checkImport(const QString &call, const Outcome &o, int slot, bool opaque
         return describe(call, o) + QStringLiteral(" with a picture of %1 x %2").arg(picture.width()).arg(picture.height());
     if (opaque && picture.image().hasAlphaChannel())
         return describe(call, o) + QStringLiteral(" and brought transparency in");
+    // A slot's stream is one complete PNG, ending with IEND, within the size
+    // a picture may take.
+    const QByteArray stream = picture.encoded();
+    static const QByteArray iend("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    if (!stream.endsWith(iend))
+        return describe(call, o) + QStringLiteral(" but its stream does not end with IEND");
+    if (stream.size() > MaxPictureFileSize)
+        return describe(call, o) + QStringLiteral(" with a stream of %1 bytes").arg(stream.size());
     // What the slot shows must be what a save writes.
     TPNGObject reloaded;
     reloaded.loadFromBytes(picture.encoded(), QStringLiteral("slot"));

@@ -1,5 +1,7 @@
 #include "seedfiles.h"
 
+#include "craftedpictures.h"
+#include "imagereading.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -301,6 +303,10 @@ QList<SeedFile> pictureSeeds()
     const QByteArray cardPng = png(card);
     const QByteArray cardJpeg = encodePicture(card, "jpeg");
     const QByteArray cardBmp = encodePicture(card, "bmp");
+    const QByteArray textBombs = crafted::withChunks(
+        cardPng, crafted::zTXtBomb(30'000'000) + crafted::zTXtBomb(30'000'000) + crafted::tEXt(200));
+    const QList<crafted::Rgb16> grey16(CARD_WIDTH * CARD_HEIGHT, crafted::Rgb16{0x9E9E, 0x9E9E, 0x9E9E});
+    const QByteArray rle = crafted::bmpRle8({CARD_WIDTH, CARD_HEIGHT}, 20, qRgb(250, 220, 30), qRgb(40, 120, 200));
     return {
         {"png-100x160.png", cardPng, "true"},
         {"png-100x160-alpha.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 4, QImage::Format_ARGB32)), "true"},
@@ -321,6 +327,23 @@ QList<SeedFile> pictureSeeds()
         {"jpeg-as-png.png", cardJpeg, "EDecodeError"},
         {"png-truncated.png", cardPng.left(cardPng.size() / 2), ""},
         {"empty.png", QByteArray(), "EDecodeError"},
+        {"png-cut-in-idat.png", cardPng.chopped(20), "EDecodeError"},
+        {"png-no-iend.png", cardPng.chopped(12), "EDecodeError"},
+        {"png-text-chunks.png", textBombs, "true"},
+        {"png-texts-over-budget.png", crafted::withChunks(cardPng, crafted::tEXt(MaxPngAncillaryBytes)),
+         "EDecodeError"},
+        {"png-trailing-bytes.png", cardPng + QByteArray(4096, '\x5A'), "true"},
+        {"png-trailing-picture.png", cardPng + cardPng, "true"},
+        {"png-16bit-transparent-colour.png",
+         crafted::png16WithTransparentColour(CARD_WIDTH, grey16, {0x1234, 0x5678, 0x9ABC}), "true"},
+        {"bmp-truncated.bmp", cardBmp.chopped(CARD_WIDTH * 3 * 5), "EDecodeError"},
+        {"bmp-v5-alpha.bmp", crafted::bmpWithAlpha(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 12, QImage::Format_ARGB32)),
+         "true"},
+        {"bmp-top-down.bmp", crafted::bmpTopDown(card), "true"},
+        {"bmp-rle8.bmp", rle, "true"},
+        {"bmp-rle8-truncated.bmp", rle.left(rle.size() / 2), "EDecodeError"},
+        {"jpeg-truncated.jpg", cardJpeg.left(cardJpeg.size() * 2 / 3), "EDecodeError"},
+        {"jpeg-no-end-marker.jpg", cardJpeg.chopped(2), "EDecodeError"},
     };
 }
 
