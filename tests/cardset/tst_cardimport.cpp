@@ -112,6 +112,8 @@ private slots:
     void import_data();
     void import();
     void bitmapAlphaKeepsColour();
+    void previewDecodesUnderTheSameLimits_data();
+    void previewDecodesUnderTheSameLimits();
 };
 
 void TestCardImport::import_data()
@@ -306,6 +308,45 @@ void TestCardImport::bitmapAlphaKeepsColour()
         QCOMPARE(picture.pixel(30, 80), qRgb(40, 120, 200));
         QCOMPARE(picture.pixel(0, 0), qRgb(250, 220, 30));
     }
+}
+
+// The editor's picture dialog shows a file through decodePictureFile; a
+// file that the import would refuse as undecodable shows nothing.
+void TestCardImport::previewDecodesUnderTheSameLimits_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("shown"); // invalid: EDecodeError
+
+    const QByteArray bmpBytes = bmp();
+    QTest::newRow("card") << "card.png" << png() << QSize(CARD_WIDTH, CARD_HEIGHT);
+    QTest::newRow("other size") << "wide.bmp" << bmp({300, 200}) << QSize(300, 200);
+    QTest::newRow("largest side allowed") << "big.png" << png({MaxPictureSide, 4}) << QSize(MaxPictureSide, 4);
+    QTest::newRow("side over the limit") << "big.png" << png({MaxPictureSide + 1, 4}) << QSize();
+    QTest::newRow("texts over the budget")
+        << "card.png" << crafted::withChunks(png(), crafted::tEXt(MaxPngAncillaryBytes)) << QSize();
+    QTest::newRow("truncated bmp") << "card.bmp" << bmpBytes.chopped(CARD_WIDTH * 3) << QSize();
+    QTest::newRow("jpeg without its end marker") << "card.jpeg" << jpeg().chopped(2) << QSize();
+    QTest::newRow("read by its extension") << "card.png" << bmpBytes << QSize();
+    QTest::newRow("unsupported extension") << "card.gif" << png() << QSize();
+}
+
+void TestCardImport::previewDecodesUnderTheSameLimits()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, shown);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    if (shown.isValid())
+        QCOMPARE(decodePictureFile(path).size(), shown);
+    else
+        QVERIFY_THROWS_EXCEPTION(EDecodeError, decodePictureFile(path));
 }
 
 QTEST_GUILESS_MAIN(TestCardImport)
