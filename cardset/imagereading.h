@@ -11,8 +11,9 @@
 //
 // What decoding may cost is bounded whatever the bytes claim, so that no
 // picture makes the library hold much more than its own pixels: the limits
-// below are the only ones, shared by the import, the set loader and the
-// editor's preview.
+// below, and a PNG stream of at most MaxCardsSetEntrySize bytes (zdkapi.h),
+// are the only ones, shared by the import, the set loader and the editor's
+// preview.
 
 // Pictures larger than this on a side are refused before any pixel memory is
 // reserved: a forged header must not make a 200-byte file cost gigabytes.

@@ -1,6 +1,7 @@
 #include "pngdecoding.h"
 
 #include "imagereading.h"
+#include "zdkapi.h"
 
 #include <QtEndian>
 
@@ -93,9 +94,11 @@ ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin)
             }
         }
         pos += ChunkOverhead + qsizetype(length);
-        if (pos > MaxPictureFileSize) {
+        // No set could hold a longer stream, and ten of them bound what a
+        // set's pictures cost beyond their pixels.
+        if (pos > qsizetype(MaxCardsSetEntrySize)) {
             failPng(origin, QStringLiteral("le flux dépasse %1 Ko, la limite d'une image.")
-                                .arg(MaxPictureFileSize / 1024));
+                                .arg(MaxCardsSetEntrySize / 1024));
         }
         if (std::memcmp(type, "IEND", 4) == 0) {
             walk.streamLength = pos;

@@ -119,7 +119,7 @@ private slots:
 void TestCardImport::import_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("place"); // "file", "none" or "folder"
+    QTest::addColumn<QString>("place"); // "file", "large" (sparse, past the size limit), "none" or "folder"
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("slot");
     QTest::addColumn<Outcome>("outcome");
@@ -188,10 +188,8 @@ void TestCardImport::import_data()
     row("header claiming 60000 x 60000") << "card.png" << file
                                          << crafted::pngClaiming({60000, 60000}) << 2
                                          << Outcome::SizeWarning << 0 << false;
-    row("photo of several megabytes") << "photo.png" << file
-                                      << crafted::pngClaiming({3000, 2000})
-            + QByteArray(MaxPictureFileSize * 2, 'p')
-                                      << 2 << Outcome::SizeWarning << 0 << false;
+    row("photo over the file size limit") << "photo.png" << "large" << crafted::pngClaiming({3000, 2000})
+                                          << 2 << Outcome::SizeWarning << 0 << false;
     row("wrong size before slot 10") << "card.png" << file << png(taller) << 10
                                      << Outcome::SizeWarning << 0 << false;
 
@@ -248,10 +246,12 @@ void TestCardImport::import()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(fileName);
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    if (place == QLatin1String("file")) {
+    if (place == QLatin1String("file") || place == QLatin1String("large")) {
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
         QCOMPARE(out.write(bytes), bytes.size());
+        if (place == QLatin1String("large"))
+            QVERIFY(out.resize(MaxPictureFileSize + 1));
     } else if (place == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
     }

@@ -232,7 +232,7 @@ void TestPngImage::setEntryLoadsUpToIend()
 {
     const QByteArray png = crafted::encode(pattern(QImage::Format_RGB32), "png");
     const QByteArray tail(1000, 't');
-    const QByteArray magic(CARDS_SET_MAGIC.data(), CARDS_SET_MAGIC.size());
+    const QByteArray magic(CardsSetMagic.data(), CardsSetMagic.size());
     QByteArray file = magic;
     QByteArray entries;
     for (int slot = 0; slot < CardImageCount; ++slot) {

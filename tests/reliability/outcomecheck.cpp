@@ -1,7 +1,6 @@
 #include "outcomecheck.h"
 
 #include "fixtures.h"
-#include "imagereading.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -286,7 +285,7 @@ QString checkImport(const QString &call, const Outcome &o, int slot, bool opaque
     static const QByteArray iend("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
     if (!stream.endsWith(iend))
         return describe(call, o) + QStringLiteral(" but its stream does not end with IEND");
-    if (stream.size() > MaxPictureFileSize)
+    if (stream.size() > qsizetype(MaxCardsSetEntrySize))
         return describe(call, o) + QStringLiteral(" with a stream of %1 bytes").arg(stream.size());
     // What the slot shows must be what a save writes.
     TPNGObject reloaded;
