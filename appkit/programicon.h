@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+
+// The icon drawn for a program, from the pictures compiled into it, so its
+// windows carry it even when it runs from its build folder. `appId` is the
+// program's desktop id, "io.github.zelki.Zelki" or "io.github.zelki.Deckwright".
+QIcon programIcon(const QString &appId);
