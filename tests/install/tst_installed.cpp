@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 
 namespace {
 
@@ -93,7 +94,7 @@ void TestInstalled::links()
     QFETCH(QString, program);
     const QFileInfo link(root + QStringLiteral("/bin/") + program);
     QVERIFY2(link.isSymLink(), qPrintable(link.filePath()));
-    QVERIFY(QFileInfo(link.symLinkTarget()).isRelative() || !link.readSymLink().startsWith(QLatin1Char('/')));
+    QVERIFY(std::filesystem::read_symlink(link.filePath().toStdString()).is_relative());
     const QFileInfo target(link.canonicalFilePath());
     QVERIFY(target.isExecutable());
     QCOMPARE(target.absolutePath(), QFileInfo(root + QStringLiteral("/" PKG_DIR)).canonicalFilePath());
@@ -111,7 +112,7 @@ void TestInstalled::gameCommandLine()
     const Run help = run(zelki, {QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
     QVERIFY2(help.out.contains(setsFolder(root)), qPrintable(help.out));
-    QVERIFY2(help.out.contains(QStringLiteral("Affiche")), qPrintable(help.out));
+    QVERIFY2(help.out.contains(QStringLiteral("Utilisation :")), qPrintable(help.out));
 
     const Run version = run(zelki, {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
