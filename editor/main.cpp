@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "editorwindow.h"
 #include "frenchqt.h"
+#include "programicon.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Deckwright"));
     QApplication::setApplicationVersion(QStringLiteral(DECKWRIGHT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelki.Deckwright"));
+    QApplication::setWindowIcon(programIcon(QStringLiteral("io.github.zelki.Deckwright")));
     installFrenchQt(app);
     const deckwright::CommandLine line = deckwright::readCommandLine(QApplication::arguments());
     if (line.answered)
