@@ -135,7 +135,9 @@ void TestInstalled::gameLoadsItsSets()
     zelki::TForm1 window(dialogs, 1, setsFolder(root));
     QVERIFY2(window.started(), qPrintable(dialogs.told.join(QLatin1Char('\n'))));
     QVERIFY(dialogs.told.isEmpty());
-    QStringList files = window.setFiles();
+    QStringList files;
+    for (const QByteArray &path : window.setFiles())
+        files << QFileInfo(QFile::decodeName(path)).fileName();
     files.sort();
     QCOMPARE(files, (QStringList{QStringLiteral("Default.zdk"), QStringLiteral("Jardin.zdk"),
                                  QStringLiteral("Meteo.zdk"), QStringLiteral("Ocean.zdk")}));

@@ -37,7 +37,7 @@ void TestMimeType::typeOfFile_data()
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<bool>("isCardSet");
 
-    const QByteArray magic(CARDS_SET_MAGIC.data(), qsizetype(CARDS_SET_MAGIC.size()));
+    const QByteArray magic(CardsSetMagic.data(), qsizetype(CardsSetMagic.size()));
     QTest::newRow("a set, by its extension and magic") << "Jeu.zdk" << QByteArray() << true;
     QTest::newRow("a set renamed without extension") << "Jeu" << QByteArray() << true;
     QTest::newRow("a set renamed to another extension") << "Jeu.sav" << QByteArray() << true;
