@@ -1,5 +1,7 @@
 #pragma once
 
+class QCommandLineOption;
+class QCommandLineParser;
 class QCoreApplication;
 
 // Loads Qt's own French texts (file dialogs, a text box's context menu,
@@ -7,3 +9,13 @@ class QCoreApplication;
 // French. Call it once, right after the application object exists.
 // False when the translation is not installed: Qt then speaks English.
 bool installFrenchQt(QCoreApplication &app);
+
+// Adds "-h, --help" with a French text: Qt's own help option keeps its
+// English text even with the French translation installed. The caller
+// prints parser.helpText() when it is set.
+QCommandLineOption addFrenchHelpOption(QCommandLineParser &parser);
+
+// A save that crosses the file-size limit must fail as an error the user
+// reads ("le fichier est trop grand"), not kill the program: ignore SIGXFSZ
+// so that the write returns EFBIG instead.
+void keepRunningPastFileSizeLimit();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <concepts>
 #include <exception>
+#include <new>
 #include <utility>
 
 class QWidget;
@@ -24,6 +25,10 @@ bool guardedReporting(Body &&body, Report &&report) noexcept
     try {
         std::forward<Body>(body)();
         return true;
+    } catch (const std::bad_alloc &) {
+        // The library names the file when its own allocations fail; this is
+        // what remains, and "std::bad_alloc" tells a user nothing.
+        message = QStringLiteral("La mémoire est insuffisante pour terminer cette opération.");
     } catch (const std::exception &e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {

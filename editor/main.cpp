@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelki.Deckwright"));
     QApplication::setWindowIcon(programIcon(QStringLiteral("io.github.zelki.Deckwright")));
     installFrenchQt(app);
+    keepRunningPastFileSizeLimit();
     const deckwright::CommandLine line = deckwright::readCommandLine(QApplication::arguments());
     if (line.answered)
         return deckwright::printAnswer(line);

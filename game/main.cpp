@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelki.Zelki"));
     QApplication::setWindowIcon(programIcon(QStringLiteral("io.github.zelki.Zelki")));
     installFrenchQt(app);
+    keepRunningPastFileSizeLimit();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -27,9 +28,13 @@ int main(int argc, char *argv[])
                        "  %1 (ceux du jeu, dont Default.zdk)\n"
                        "  %2 (les vôtres, faits avec Deckwright)")
             .arg(zelki::TForm1::defaultSetsPath(), userSetsPath()));
-    parser.addHelpOption();
+    const QCommandLineOption help = addFrenchHelpOption(parser);
     parser.addVersionOption();
     parser.process(app);
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return EXIT_SUCCESS;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         // Worded and returned as Qt words and returns the parser's own errors.
         const QString message = QStringLiteral("%1: Zelki n'ouvre aucun fichier : « %2 ».\n")

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "editorwindow.h"
+#include "frenchqt.h"
 #include "guard.h"
 
 #include <QCommandLineParser>
@@ -14,10 +15,7 @@ CommandLine readCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Deckwright, l'éditeur des sets de cartes de Zelki."));
-    // Qt's own help option is not translated; its version option is.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Afficher cette aide."));
-    parser.addOption(help);
+    const QCommandLineOption help = addFrenchHelpOption(parser);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("fichier"),
                                  QStringLiteral("Le set de cartes (.zdk) à ouvrir au démarrage."),

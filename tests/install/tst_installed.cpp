@@ -113,6 +113,8 @@ void TestInstalled::gameCommandLine()
     QCOMPARE(help.exitCode, 0);
     QVERIFY2(help.out.contains(setsFolder(root)), qPrintable(help.out));
     QVERIFY2(help.out.contains(QStringLiteral("Utilisation :")), qPrintable(help.out));
+    QVERIFY2(help.out.contains(QStringLiteral("Afficher cette aide.")), qPrintable(help.out));
+    QVERIFY2(!help.out.contains(QStringLiteral("Displays")), qPrintable(help.out));
 
     const Run version = run(zelki, {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
