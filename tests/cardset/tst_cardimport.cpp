@@ -1,12 +1,15 @@
 #include "craftedpictures.h"
 #include "fixtures.h"
 #include "imagereading.h"
+#include "outcomes.h"
 #include "zdkapi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <stdexcept>
 
 enum class Outcome { Imported, ExtensionWarning, SizeWarning, OpenError, DecodeError, RangeError };
 Q_DECLARE_METATYPE(Outcome)
@@ -60,21 +63,23 @@ struct Result {
 
 Result importInto(TCardImages &images, const QString &path, int slot)
 {
+    static const QHash<QString, Outcome> errors = {
+        {QStringLiteral("EFOpenError"), Outcome::OpenError},
+        {QStringLiteral("EDecodeError"), Outcome::DecodeError},
+        {QStringLiteral("ERangeError"), Outcome::RangeError},
+    };
     QStringList warnings;
     const WarningSink sink = [&warnings](const QString &text) { warnings << text; };
-    try {
-        const bool imported = ImportCardImage(path, images, slot, sink);
-        Outcome outcome = Outcome::Imported;
-        if (!imported)
-            outcome = warnings.value(0) == SizeWarning ? Outcome::SizeWarning : Outcome::ExtensionWarning;
-        return {outcome, warnings};
-    } catch (const EFOpenError &) {
-        return {Outcome::OpenError, warnings};
-    } catch (const EDecodeError &) {
-        return {Outcome::DecodeError, warnings};
-    } catch (const ERangeError &) {
-        return {Outcome::RangeError, warnings};
-    }
+    const outcomes::Outcome result = outcomes::of([&] { return ImportCardImage(path, images, slot, sink); });
+    if (result.kind == QLatin1String("true"))
+        return {Outcome::Imported, warnings};
+    if (result.kind == QLatin1String("false"))
+        return {warnings.value(0) == SizeWarning ? Outcome::SizeWarning : Outcome::ExtensionWarning, warnings};
+    // The import raises no other error: let it fail the test as it would
+    // have unclassified.
+    if (!errors.contains(result.kind))
+        throw std::runtime_error(qPrintable(result.kind + QStringLiteral(": ") + result.message));
+    return {errors.value(result.kind), warnings};
 }
 
 // Compares what the slot shows with the source: exactly, or within

@@ -1,5 +1,7 @@
+#include "cardsetbytes.h"
 #include "craftedpictures.h"
 #include "fixtures.h"
+#include "outcomes.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,29 +43,19 @@ QList<int> seedRange(int first)
 const QList<int> Unchanged = seedRange(SeedsBefore);
 const QList<int> FromFile = seedRange(0);
 
-QByteArray magic()
-{
-    return QByteArray(CardsSetMagic.data(), CardsSetMagic.size());
-}
+using crafted::entryPos;
+using crafted::magic;
+using crafted::nameField;
 
 QByteArray setBytes(const TCardImages &images, const QString &name)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    writeCardsSet(buffer, images, name, QStringLiteral("mémoire"));
-    return bytes;
+    return crafted::writtenByLibrary(images, name, QStringLiteral("mémoire"));
 }
 
 QByteArray validSet()
 {
     static const QByteArray bytes = setBytes(fixtures::distinctCardImages(0), SetName);
     return bytes;
-}
-
-qsizetype entryPos(const QByteArray &file, int e)
-{
-    return file.size() - CARDS_SET_TRAILER_SIZE + 40 + CARDS_SET_ENTRY_SIZE * e;
 }
 
 TCardsSetEntry entryOf(const QByteArray &file, int e)
@@ -91,33 +84,6 @@ QByteArray withEntry(int e, const std::function<void(TCardsSetEntry &, qsizetype
     });
 }
 
-QByteArray nameField(const QByteArray &chars, int lengthByte)
-{
-    QByteArray field(CARDS_SET_NAME_FIELD_SIZE, '\0');
-    field[0] = char(lengthByte);
-    field.replace(1, chars.size(), chars);
-    return field.left(CARDS_SET_NAME_FIELD_SIZE);
-}
-
-// A set laid out by hand: pictures stored in `storeOrder`, entry e always
-// locating picture e and naming slot e.
-QByteArray handMadeSet(const QList<QByteArray> &pictures, const QList<int> &storeOrder,
-                       const QByteArray &name)
-{
-    QByteArray file = magic();
-    QList<TCardsSetEntry> entries(pictures.size());
-    for (int p : storeOrder) {
-        entries[p].Index = quint8(p);
-        entries[p].Offset = quint32(file.size());
-        entries[p].Size = quint32(pictures[p].size());
-        file += pictures[p];
-    }
-    file += magic() + nameField(name, int(name.size()));
-    for (const TCardsSetEntry &entry : entries)
-        file += encodeCardsSetEntry(entry);
-    return file;
-}
-
 QList<QByteArray> filePictures()
 {
     const QByteArray file = validSet();
@@ -132,9 +98,9 @@ QList<QByteArray> filePictures()
 // Header, `gap` bytes, then a trailer with the given entries.
 QByteArray bareSet(int gap, const QByteArray &name, const QList<TCardsSetEntry> &entries)
 {
-    QByteArray file = magic() + QByteArray(gap, '\0') + magic() + nameField(name, int(name.size()));
-    for (int e = 0; e < CardImageCount; ++e)
-        file += encodeCardsSetEntry(e < entries.size() ? entries[e] : TCardsSetEntry());
+    QByteArray file = crafted::bareSet(QByteArray(gap, '\0'), name);
+    for (int e = 0; e < entries.size(); ++e)
+        setEntry(file, e, entries[e]);
     return file;
 }
 
@@ -145,17 +111,17 @@ struct Result {
 
 Result outcomeOf(const std::function<bool()> &call)
 {
-    try {
-        return {call() ? Outcome::Loaded : Outcome::Refused, {}};
-    } catch (const EFOpenError &e) {
-        return {Outcome::OpenError, e.message()};
-    } catch (const EReadError &e) {
-        return {Outcome::ReadError, e.message()};
-    } catch (const ERangeError &e) {
-        return {Outcome::RangeError, e.message()};
-    } catch (const EDecodeError &e) {
-        return {Outcome::DecodeError, e.message()};
-    }
+    static const QHash<QString, Outcome> byKind = {
+        {QStringLiteral("true"), Outcome::Loaded},           {QStringLiteral("false"), Outcome::Refused},
+        {QStringLiteral("EFOpenError"), Outcome::OpenError}, {QStringLiteral("EReadError"), Outcome::ReadError},
+        {QStringLiteral("ERangeError"), Outcome::RangeError}, {QStringLiteral("EDecodeError"), Outcome::DecodeError},
+    };
+    const outcomes::Outcome result = outcomes::of(call);
+    // No reader may raise any other error: let it fail the test as it would
+    // have unclassified.
+    if (!byKind.contains(result.kind))
+        throw std::runtime_error(qPrintable(result.kind + QStringLiteral(": ") + result.message));
+    return {byKind.value(result.kind), result.message};
 }
 
 // A Unix socket in the file system: it exists, is no folder, and open()
@@ -248,21 +214,13 @@ public:
     bool isSequential() const override { return true; }
 };
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY2(fixtures::writeFile(path, bytes), qPrintable(path));
 }
 
 // What `place` names goes to `path`: the bytes as a file, or a folder, to a device, or links in a loop.
-void placeInput(const QString &place, const QString &path, const QByteArray &bytes)
+void placeNonSocket(const QString &place, const QString &path, const QByteArray &bytes)
 {
     if (place == QLatin1String("file")) {
         writeFile(path, bytes);
@@ -276,6 +234,20 @@ void placeInput(const QString &place, const QString &path, const QByteArray &byt
         QVERIFY(QFile::link(path + QStringLiteral(".b"), path));
         QVERIFY(QFile::link(path, path + QStringLiteral(".b")));
     }
+}
+
+// As placeNonSocket, or a socket; false when the test cannot go on, failed
+// or skipped.
+bool placeInput(const QString &place, const QString &path, const QByteArray &bytes)
+{
+    if (place != QLatin1String("socket")) {
+        placeNonSocket(place, path, bytes);
+        return !QTest::currentTestFailed();
+    }
+    if (makeSocketFile(path))
+        return true;
+    QTest::qSkip("no Unix socket can be made here (temporary path too long?)", __FILE__, __LINE__);
+    return false;
 }
 
 void compareSlots(const TCardImages &images, const QList<int> &seeds)
@@ -425,7 +397,7 @@ void TestCardsSetFile::resavedSetIsByteIdentical()
     QString name;
     QVERIFY(LoadCardsSet(first, images, name));
     QVERIFY(SaveCardsSet(second, images, name));
-    QCOMPARE(contentsOf(second), contentsOf(first));
+    QCOMPARE(fixtures::fileBytes(second), fixtures::fileBytes(first));
 }
 
 void TestCardsSetFile::loadCraftedFile_data()
@@ -443,7 +415,7 @@ void TestCardsSetFile::loadCraftedFile_data()
 
     QTest::newRow("valid") << file << validSet() << Outcome::Loaded << SetName << FromFile;
     QTest::newRow("pictures stored in reverse")
-        << file << handMadeSet(filePictures(), reversed, SetName.toLatin1()) << Outcome::Loaded
+        << file << crafted::assembleSet(filePictures(), SetName.toLatin1(), reversed) << Outcome::Loaded
         << SetName << FromFile;
     QTest::newRow("entries listed in reverse") << file << changed([](QByteArray &f) {
         const QByteArray entries = f.right(120);
@@ -533,12 +505,12 @@ void TestCardsSetFile::loadCraftedFile_data()
     QList<QByteArray> giant = filePictures();
     giant[6] = crafted::pngClaiming(QSize(60000, 60000));
     QTest::newRow("PNG header claiming 60000 x 60000")
-        << file << handMadeSet(giant, FromFile, SetName.toLatin1()) << Outcome::DecodeError
+        << file << crafted::assembleSet(giant, SetName.toLatin1(), FromFile) << Outcome::DecodeError
         << SetName << Unchanged;
     QList<QByteArray> oversized = filePictures();
     oversized[2] += QByteArray(int(MaxCardsSetEntrySize), '\0');
     QTest::newRow("entry larger than any card")
-        << file << handMadeSet(oversized, FromFile, SetName.toLatin1()) << Outcome::RangeError
+        << file << crafted::assembleSet(oversized, SetName.toLatin1(), FromFile) << Outcome::RangeError
         << SetName << Unchanged;
     QTest::newRow("smallest set: header and trailer only")
         << file << bareSet(0, "Min", {}) << Outcome::DecodeError << QStringLiteral("Min")
@@ -554,14 +526,8 @@ void TestCardsSetFile::loadCraftedFile()
     QFETCH(QList<int>, seeds);
 
     const QString path = m_dir->filePath(QStringLiteral("crafted.zdk"));
-    if (place == QLatin1String("socket")) {
-        if (!makeSocketFile(path))
-            QSKIP("no Unix socket can be made here (temporary path too long?)");
-    } else {
-        placeInput(place, path, bytes);
-        if (QTest::currentTestFailed())
-            return;
-    }
+    if (!placeInput(place, path, bytes))
+        return;
 
     TCardImages images = fixtures::distinctCardImages(SeedsBefore);
     QString loadedName = NameBefore;
@@ -581,14 +547,8 @@ void TestCardsSetFile::readNameOfCraftedFile()
     QFETCH(QString, name);
 
     const QString path = m_dir->filePath(QStringLiteral("crafted.zdk"));
-    if (place == QLatin1String("socket")) {
-        if (!makeSocketFile(path))
-            QSKIP("no Unix socket can be made here (temporary path too long?)");
-    } else {
-        placeInput(place, path, bytes);
-        if (QTest::currentTestFailed())
-            return;
-    }
+    if (!placeInput(place, path, bytes))
+        return;
 
     // The name reader stops at the name: whatever lies in the entries and
     // pictures does not concern it.
@@ -779,7 +739,7 @@ void TestCardsSetFile::saveRefusesEmptySlot()
     const QString path = m_dir->filePath(QStringLiteral("set.zdk"));
     if (targetExists)
         fixtures::writeSet(QDir(m_dir->path()), QStringLiteral("set.zdk"), QStringLiteral("Ancien"));
-    const QByteArray before = contentsOf(path);
+    const QByteArray before = fixtures::fileBytes(path);
     const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
 
     TCardImages images = fixtures::distinctCardImages(20);
@@ -791,7 +751,7 @@ void TestCardsSetFile::saveRefusesEmptySlot()
         QVERIFY2(e.message().contains(caption), qPrintable(e.message()));
     }
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
-    QCOMPARE(contentsOf(path), before);
+    QCOMPARE(fixtures::fileBytes(path), before);
 }
 
 // A picture that no reader would take back is refused before the disk is
@@ -822,7 +782,7 @@ void TestCardsSetFile::saveReplacesExistingFile()
     const TCardImages images = fixtures::distinctCardImages(30);
     QVERIFY(SaveCardsSet(path, images, QStringLiteral("Nouveau")));
 
-    QCOMPARE(contentsOf(path), setBytes(images, QStringLiteral("Nouveau")));
+    QCOMPARE(fixtures::fileBytes(path), setBytes(images, QStringLiteral("Nouveau")));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("set.zdk")});
 }

@@ -5,6 +5,7 @@
 #include "fixtures.h"
 #include "imagereading.h"
 #include "inputfile.h"
+#include "outcomes.h"
 #include "zdkapi.h"
 
 #include <QDir>
@@ -19,22 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString outcomeOf(const std::function<bool()> &call, QString &message)
-{
-    try {
-        return call() ? QStringLiteral("true") : QStringLiteral("false");
-    } catch (const EFOpenError &e) {
-        message = e.message();
-        return QStringLiteral("EFOpenError");
-    } catch (const EReadError &e) {
-        message = e.message();
-        return QStringLiteral("EReadError");
-    } catch (const EZdkError &e) {
-        message = e.message();
-        return QStringLiteral("EZdkError");
-    }
-}
 
 // Root reads every file whatever its mode, so as root the call runs in a
 // child process that has given up its rights; its answer comes back
@@ -158,11 +143,10 @@ void TestInputFile::awkwardInputs()
             QVERIFY2(message.contains(path) && message.contains(cause), qPrintable(message));
         }
     };
-    const auto run = [&](const std::function<bool(QString &)> &call) {
+    const auto run = [&](const std::function<bool()> &call) {
         return withoutPrivileges([&] {
-            QString message;
-            const QString outcome = outcomeOf([&] { return call(message); }, message);
-            return outcome + QLatin1Char('\n') + message;
+            const outcomes::Outcome result = outcomes::of(call);
+            return result.kind + QLatin1Char('\n') + result.message;
         }).split(QLatin1Char('\n'));
     };
     const auto named = [](const QStringList &answer) { return answer.value(0); };
@@ -170,11 +154,11 @@ void TestInputFile::awkwardInputs()
 
     TCardImages images;
     QString name;
-    const QStringList load = run([&](QString &) { return LoadCardsSet(path, images, name); });
+    const QStringList load = run([&] { return LoadCardsSet(path, images, name); });
     check(QStringLiteral("LoadCardsSet"), named(load), said(load), setReaders);
-    const QStringList readName = run([&](QString &) { return ReadCardsSetName(path, name); });
+    const QStringList readName = run([&] { return ReadCardsSetName(path, name); });
     check(QStringLiteral("ReadCardsSetName"), named(readName), said(readName), setReaders);
-    const QStringList whole = run([&](QString &) { return !readWholeFile(path).isEmpty(); });
+    const QStringList whole = run([&] { return !readWholeFile(path).isEmpty(); });
     check(QStringLiteral("readWholeFile"), named(whole), said(whole), wholeFile);
     if (writer >= 0)
         ::close(writer);

@@ -1,3 +1,4 @@
+#include "cardsetbytes.h"
 #include "craftedpictures.h"
 #include "pngimage.h"
 #include "errors.h"
@@ -232,19 +233,7 @@ void TestPngImage::setEntryLoadsUpToIend()
 {
     const QByteArray png = crafted::encode(pattern(QImage::Format_RGB32), "png");
     const QByteArray tail(1000, 't');
-    const QByteArray magic(CardsSetMagic.data(), CardsSetMagic.size());
-    QByteArray file = magic;
-    QByteArray entries;
-    for (int slot = 0; slot < CardImageCount; ++slot) {
-        TCardsSetEntry entry;
-        entry.Index = quint8(slot);
-        entry.Offset = quint32(file.size());
-        entry.Size = quint32(png.size() + tail.size());
-        entries += encodeCardsSetEntry(entry);
-        file += png + tail;
-    }
-    QByteArray nameField(CARDS_SET_NAME_FIELD_SIZE, '\0');
-    file += magic + nameField + entries;
+    QByteArray file = crafted::assembleSet(QList<QByteArray>(CardImageCount, png + tail), QByteArray());
 
     QBuffer in(&file);
     in.open(QIODevice::ReadOnly);

@@ -13,6 +13,15 @@ char *toString(const Message &message)
     return QTest::toString(QStringLiteral("%1: %2").arg(QLatin1String(kinds[message.kind]), message.text));
 }
 
+void compareMessage(const Message &message, int kind, const QString &text)
+{
+    QCOMPARE(int(message.kind), kind);
+    if (!text.isEmpty())
+        QCOMPARE(message.text, text);
+    else
+        QVERIFY(!message.text.isEmpty());
+}
+
 QString FakeDialogs::chooseFile(QWidget *, FileDialogState &state)
 {
     asked.append(state);
@@ -124,4 +133,21 @@ bool showsColour(const QImage &image, const QColor &colour, int tolerance)
             return false;
     }
     return true;
+}
+
+void EditorFixture::startEditor(const std::function<void()> &beforeWindow)
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    if (beforeWindow)
+        beforeWindow();
+    m_editor = std::make_unique<EditorHarness>();
+}
+
+void EditorFixture::finishEditor()
+{
+    if (m_editor)
+        QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
+    m_editor.reset();
+    m_dir.reset();
 }

@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <memory>
 
 struct Message {
@@ -21,6 +23,9 @@ struct Message {
     bool operator==(const Message &) const = default;
 };
 char *toString(const Message &message);
+// Compares the message's kind and text; an empty `text` asks only that it
+// says something. The caller returns when the test has failed.
+void compareMessage(const Message &message, int kind, const QString &text);
 
 class FakeDialogs final : public Dialogs {
 public:
@@ -73,6 +78,19 @@ public:
 
 private:
     std::unique_ptr<deckwright::TForm1> m_form;
+};
+
+// What every editor test runs in: a scratch folder and a fresh window,
+// made in init() and dropped in cleanup(), where every dialog answer the
+// test queued must have been asked for.
+class EditorFixture {
+protected:
+    // `beforeWindow` runs once the folder exists, before the window is made.
+    void startEditor(const std::function<void()> &beforeWindow = {});
+    void finishEditor();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<EditorHarness> m_editor;
 };
 
 // Writes a picture of one colour; returns its path.

@@ -17,7 +17,7 @@ using deckwright::SlotPicture;
 // reading order, Space or Enter chooses a slot, the menu has access letters
 // and shortcuts that follow their items, and a screen reader can tell what
 // each slot is and whether it holds a picture.
-class TestEditorAccess : public QObject {
+class TestEditorAccess : public QObject, private EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -39,9 +39,6 @@ private slots:
 private:
     QString picture(int seed, const QString &suffix = QStringLiteral("png"));
     void fillSlots(int count, int base = 0);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<EditorHarness> m_editor;
 };
 
 namespace {
@@ -56,18 +53,14 @@ QString accessibleText(QObject *object, QAccessible::Text kind)
 
 void TestEditorAccess::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_editor = std::make_unique<EditorHarness>();
+    startEditor();
+    QVERIFY(m_editor);
     QCOMPARE(m_editor->focused(), m_editor->form().nameBox());
 }
 
 void TestEditorAccess::cleanup()
 {
-    if (m_editor)
-        QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
-    m_editor.reset();
-    m_dir.reset();
+    finishEditor();
 }
 
 QString TestEditorAccess::picture(int seed, const QString &suffix)

@@ -1,3 +1,4 @@
+#include "cardsetbytes.h"
 #include "commandline.h"
 #include "frenchqt.h"
 #include "harness.h"
@@ -22,7 +23,7 @@
 // Where the editor meets the desktop: files dropped or pasted, a set named
 // on the command line, the file dialogs as Qt shows them, and the folder a
 // first save starts in.
-class TestEditorDesktop : public QObject {
+class TestEditorDesktop : public QObject, private EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -49,9 +50,6 @@ private slots:
 
 private:
     FileDialogState askedBy(const QString &command);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<EditorHarness> m_editor;
 };
 
 namespace {
@@ -100,15 +98,11 @@ DropResult dropOn(QWidget *target, const QString &path)
 QString writeSetWithoutLastSlot(const QDir &dir, const QString &fileName, int base)
 {
     const QString path = fixtures::writeSet(dir, fileName, QStringLiteral("Neuf"), base);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return path;
-    QByteArray bytes = file.readAll();
-    const qsizetype lastEntry = bytes.size() - CARDS_SET_ENTRY_SIZE;
-    const qsizetype entryBefore = lastEntry - CARDS_SET_ENTRY_SIZE;
+    QByteArray bytes = fixtures::fileBytes(path);
+    const qsizetype lastEntry = crafted::entryPos(bytes, CardImageCount - 1);
+    const qsizetype entryBefore = crafted::entryPos(bytes, CardImageCount - 2);
     bytes.replace(lastEntry, CARDS_SET_ENTRY_SIZE, bytes.mid(entryBefore, CARDS_SET_ENTRY_SIZE));
-    file.seek(0);
-    file.write(bytes);
+    fixtures::writeFile(path, bytes);
     return path;
 }
 
@@ -123,19 +117,13 @@ void TestEditorDesktop::initTestCase()
 
 void TestEditorDesktop::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
     // The user's own folders lie in the test's folder, never in the real home.
-    qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toLocal8Bit());
-    m_editor = std::make_unique<EditorHarness>();
+    startEditor([this] { qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toLocal8Bit()); });
 }
 
 void TestEditorDesktop::cleanup()
 {
-    if (m_editor)
-        QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
-    m_editor.reset();
-    m_dir.reset();
+    finishEditor();
     QGuiApplication::clipboard()->clear();
 }
 

@@ -1,17 +1,17 @@
+#include "cardsetbytes.h"
 #include "harness.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <csignal>
 #include <sys/resource.h>
 
 // The editor's file commands: open, new, save, and what each leaves in the
 // window and on disk when it succeeds, is refused, fails or is cancelled.
-class TestEditorFiles : public QObject {
+class TestEditorFiles : public QObject, private EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -32,9 +32,6 @@ private slots:
 private:
     void openSet(const QString &path);
     QString writeOddSizedSet(const QString &fileName, const QString &name, int base);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<EditorHarness> m_editor;
 };
 
 namespace {
@@ -44,38 +41,24 @@ enum class Command { Picture, Open, Save };
 const Message saved{Message::Information, QStringLiteral("Sauvegarde reussie.")};
 const Message notACardSet{Message::Warning, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus.")};
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void overwrite(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!fixtures::writeFile(path, bytes))
         qWarning("could not write %s", qPrintable(path));
-}
-
-// Entry e of the index sits at N - 120 + 12e: slot byte, three filler bytes,
-// then the little-endian size and offset of the picture's PNG data.
-qsizetype entryAt(const QByteArray &file, int entry)
-{
-    return file.size() - 120 + 12 * entry;
 }
 
 QString damaged(const QString &path, const QString &damage)
 {
-    QByteArray file = contents(path);
+    QByteArray file = fixtures::fileBytes(path);
     if (damage == QLatin1String("trailer magic")) {
         file[file.size() - 160] = 'X';
     } else if (damage == QLatin1String("slot above 9")) {
-        file[entryAt(file, 5)] = char(10);
+        file[crafted::entryPos(file, 5)] = char(10);
     } else if (damage == QLatin1String("undecodable picture")) {
-        const quint32 offset = qFromLittleEndian<quint32>(file.constData() + entryAt(file, 3) + 8);
+        const quint32 offset = crafted::entryField(file, 3, 8);
         file.replace(offset, 8, QByteArray(8, '\0'));
     } else if (damage == QLatin1String("picture past the end")) {
-        qToLittleEndian<quint32>(quint32(file.size()), file.data() + entryAt(file, 7) + 4);
+        file = crafted::withEntry(file, 7, 7, quint32(file.size()), crafted::entryField(file, 7, 8));
     }
     overwrite(path, file);
     return path;
@@ -120,17 +103,12 @@ private:
 
 void TestEditorFiles::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_editor = std::make_unique<EditorHarness>();
+    startEditor();
 }
 
 void TestEditorFiles::cleanup()
 {
-    if (m_editor)
-        QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
-    m_editor.reset();
-    m_dir.reset();
+    finishEditor();
 }
 
 void TestEditorFiles::openSet(const QString &path)
@@ -284,12 +262,9 @@ void TestEditorFiles::refusedOpenChangesNothing()
     openSet(path);
 
     QCOMPARE(m_editor->dialogs.messages.size(), 1);
-    const Message message = m_editor->dialogs.messages.constFirst();
-    QCOMPARE(int(message.kind), kind);
-    if (!text.isEmpty())
-        QCOMPARE(message.text, text);
-    else
-        QVERIFY(!message.text.isEmpty());
+    compareMessage(m_editor->dialogs.messages.constFirst(), kind, text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_editor->state() == before);
     QVERIFY(m_editor->fileMenuOffersSave());
 }
@@ -352,7 +327,7 @@ void TestEditorFiles::failedSaveKeepsWindowAndOldFile()
 {
     deckwright::TForm1 &form = m_editor->form();
     const QString old = fixtures::writeSet(m_dir->path(), QStringLiteral("b.zdk"), QStringLiteral("Ancien"), 50);
-    const QByteArray oldBytes = contents(old);
+    const QByteArray oldBytes = fixtures::fileBytes(old);
     openSet(fixtures::writeSet(m_dir->path(), QStringLiteral("a.zdk"), QStringLiteral("Nouveau")));
     const WindowState before = m_editor->state();
     const QStringList files = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
@@ -367,7 +342,7 @@ void TestEditorFiles::failedSaveKeepsWindowAndOldFile()
     QCOMPARE(message.kind, Message::Error);
     QVERIFY(!message.text.isEmpty());
     QVERIFY(m_editor->state() == before);
-    QCOMPARE(contents(old), oldBytes);
+    QCOMPARE(fixtures::fileBytes(old), oldBytes);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
 }
 

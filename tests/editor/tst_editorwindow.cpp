@@ -13,7 +13,7 @@ using deckwright::SlotPicture;
 
 // The window as the user meets it: its layout, the slots filled by clicking,
 // the save command offered only for a full set, and the name box.
-class TestEditorWindow : public QObject {
+class TestEditorWindow : public QObject, private EditorFixture {
     Q_OBJECT
 
 private slots:
@@ -35,24 +35,16 @@ private slots:
 
 private:
     QColor background() const { return m_editor->form().palette().color(QPalette::Window); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<EditorHarness> m_editor;
 };
 
 void TestEditorWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_editor = std::make_unique<EditorHarness>();
+    startEditor();
 }
 
 void TestEditorWindow::cleanup()
 {
-    if (m_editor)
-        QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
-    m_editor.reset();
-    m_dir.reset();
+    finishEditor();
 }
 
 void TestEditorWindow::windowFrame()
@@ -248,11 +240,9 @@ void TestEditorWindow::refusedImportKeepsEarlierPicture()
 
     QCOMPARE(m_editor->dialogs.messages.size(), 2);
     for (const Message &message : m_editor->dialogs.messages) {
-        QCOMPARE(int(message.kind), kind);
-        if (!text.isEmpty())
-            QCOMPARE(message.text, text);
-        else
-            QVERIFY(!message.text.isEmpty());
+        compareMessage(message, kind, text);
+        if (QTest::currentTestFailed())
+            return;
     }
     QVERIFY(m_editor->state() == before);
     QVERIFY(showsColour(m_editor->shown(slot), fixtures::seedColour(7)));

@@ -1,6 +1,7 @@
 // The ".zdk" type as the installed tree declares it, read through
 // QMimeDatabase (what file managers built on Qt use), with XDG_DATA_DIRS
 // pointing at the installed share/ folder only.
+#include "cardsetbytes.h"
 #include "fixtures.h"
 #include "zdkapi.h"
 
@@ -37,7 +38,7 @@ void TestMimeType::typeOfFile_data()
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<bool>("isCardSet");
 
-    const QByteArray magic(CardsSetMagic.data(), qsizetype(CardsSetMagic.size()));
+    const QByteArray magic = crafted::magic();
     QTest::newRow("a set, by its extension and magic") << "Jeu.zdk" << QByteArray() << true;
     QTest::newRow("a set renamed without extension") << "Jeu" << QByteArray() << true;
     QTest::newRow("a set renamed to another extension") << "Jeu.sav" << QByteArray() << true;

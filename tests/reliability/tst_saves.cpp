@@ -2,6 +2,7 @@
 // over a good file and is killed at varied moments, or saves under a
 // file-size limit; the file must always hold one complete set.
 
+#include "cardsetbytes.h"
 #include "savesets.h"
 
 #include <QDir>
@@ -230,7 +231,7 @@ void TestSaves::staleTemporaries_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("removed");
 
-    const QByteArray partialSet = QByteArray(CardsSetMagic.data(), CardsSetMagic.size()) + QByteArray(100, 'x');
+    const QByteArray partialSet = crafted::magic() + QByteArray(100, 'x');
     QTest::newRow("partial set") << ".Jeu.zdk.partial-QxWvTz" << partialSet << true;
     QTest::newRow("empty, killed before writing") << ".Jeu.zdk.partial-Ab12Cd" << QByteArray() << true;
     QTest::newRow("user's copy of the set") << "Jeu.zdk.ancien" << partialSet << false;

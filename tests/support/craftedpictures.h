@@ -1,13 +1,15 @@
 #pragma once
 
 // Picture files made byte by byte where QImage cannot write what a test
-// needs: a PNG whose header lies about its size or that carries text chunks,
+// needs: PNG, JPEG and BMP whose headers lie about their size, PNG chunks
+// with their CRC, a PNG that carries text chunks,
 // a 16-bit PNG with a transparent colour, BMPs with alpha, stored top row
 // first or run-length encoded.
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
 #include <QtEndian>
 
@@ -26,28 +28,54 @@ inline quint32 crc32(const char *data, qsizetype length)
     return ~crc;
 }
 
+// A fixture that cannot be made ends the test run: every test after it
+// would check nothing.
 inline QByteArray encode(const QImage &image, const char *format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        qFatal("cannot encode a %s fixture: %s", format, qPrintable(writer.errorString()));
     return bytes;
 }
 
-// A valid small PNG whose IHDR (with a correct CRC) announces `claimed`,
-// so only a reader that trusts the header before decoding is fooled.
-inline QByteArray pngClaiming(QSize claimed)
+// The PNG with its IHDR (and its CRC) announcing `claimed`, so only a
+// reader that trusts the header before decoding is fooled.
+inline QByteArray pngClaimingSize(QByteArray png, QSize claimed)
 {
-    QImage tiny(4, 4, QImage::Format_RGB32);
-    tiny.fill(Qt::red);
-    QByteArray png = encode(tiny, "png");
     // Signature (8), IHDR length (4), then "IHDR" and its 13 bytes of data.
     char *ihdr = png.data() + 12;
     qToBigEndian<quint32>(quint32(claimed.width()), ihdr + 4);
     qToBigEndian<quint32>(quint32(claimed.height()), ihdr + 8);
     qToBigEndian<quint32>(crc32(ihdr, 4 + 13), ihdr + 4 + 13);
     return png;
+}
+
+// A valid small PNG that claims another size.
+inline QByteArray pngClaiming(QSize claimed)
+{
+    QImage tiny(4, 4, QImage::Format_RGB32);
+    tiny.fill(Qt::red);
+    return pngClaimingSize(encode(tiny, "png"), claimed);
+}
+
+// Qt writes baseline JPEG: the SOF0 segment holds the height, then the width.
+inline QByteArray jpegClaimingSize(QByteArray jpeg, quint16 width, quint16 height)
+{
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    Q_ASSERT(sof > 0);
+    qToBigEndian(height, jpeg.data() + sof + 5);
+    qToBigEndian(width, jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+inline QByteArray bmpClaimingSize(QByteArray bmp, qint32 width, qint32 height)
+{
+    qToLittleEndian(width, bmp.data() + 18);
+    qToLittleEndian(height, bmp.data() + 22);
+    return bmp;
 }
 
 // A 32-bit BMP with a BITMAPV5HEADER and an alpha mask, bottom-up.
@@ -94,6 +122,29 @@ inline QByteArray pngChunk(const char *type, const QByteArray &data)
     QByteArray crc(4, '\0');
     qToBigEndian<quint32>(crc32(body.constData(), body.size()), crc.data());
     return chunk + crc;
+}
+
+// The PNG with the CRC of its first `chunkType` chunk broken.
+inline QByteArray breakLastByteOf(QByteArray png, const QByteArray &chunkType)
+{
+    const qsizetype at = png.indexOf(chunkType);
+    Q_ASSERT(at > 0);
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + at - 4);
+    png[at + 4 + length + 3] = char(png[at + 4 + length + 3] ^ 0x5A);
+    return png;
+}
+
+// A grey picture of zeros: a few kilobytes that decode to width x height
+// pixels.
+inline QByteArray blankPng(quint32 width, quint32 height)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(width, header.data());
+    qToBigEndian(height, header.data() + 4);
+    header[8] = 8; // bits per sample; colour type 0, grey
+    const QByteArray rows(qsizetype(width + 1) * height, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
+        + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
 }
 
 // The chunks go right after IHDR (signature 8 bytes, IHDR 25).

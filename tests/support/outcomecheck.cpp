@@ -1,6 +1,7 @@
 #include "outcomecheck.h"
 
 #include "fixtures.h"
+#include "outcomes.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -24,23 +25,6 @@ const TCardImages &filledImages()
     return images;
 }
 
-QString errorClass(const EZdkError &error)
-{
-    if (dynamic_cast<const EFOpenError *>(&error))
-        return QStringLiteral("EFOpenError");
-    if (dynamic_cast<const EFCreateError *>(&error))
-        return QStringLiteral("EFCreateError");
-    if (dynamic_cast<const EReadError *>(&error))
-        return QStringLiteral("EReadError");
-    if (dynamic_cast<const EWriteError *>(&error))
-        return QStringLiteral("EWriteError");
-    if (dynamic_cast<const ERangeError *>(&error))
-        return QStringLiteral("ERangeError");
-    if (dynamic_cast<const EDecodeError *>(&error))
-        return QStringLiteral("EDecodeError");
-    return QStringLiteral("EZdkError");
-}
-
 struct Outcome {
     QString kind;  // as Verdict::outcome
     QString message;
@@ -57,12 +41,9 @@ template <typename Call>
 Outcome run(Call call)
 {
     Outcome o;
-    try {
-        o.kind = call(o) ? QStringLiteral("true") : QStringLiteral("false");
-    } catch (const EZdkError &error) {
-        o.kind = errorClass(error);
-        o.message = error.message();
-    }
+    const outcomes::Outcome result = outcomes::of([&] { return call(o); });
+    o.kind = result.kind;
+    o.message = result.message;
     return o;
 }
 

@@ -1,28 +1,17 @@
 #include "seedfiles.h"
 
+#include "cardsetbytes.h"
 #include "craftedpictures.h"
 #include "imagereading.h"
 #include "zdkapi.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
-#include <QImageWriter>
-#include <QtEndian>
 
 namespace reliability {
 namespace {
 
-QByteArray encodePicture(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        qFatal("cannot encode a %s seed: %s", format, qPrintable(writer.errorString()));
-    return bytes;
-}
+using namespace crafted;
 
 // A picture with some structure, so that every decoder has more than one
 // run of colour to deal with.
@@ -38,128 +27,7 @@ QImage stripedPicture(int width, int height, int seed, QImage::Format format = Q
     return image.convertToFormat(format);
 }
 
-QByteArray png(const QImage &image) { return encodePicture(image, "png"); }
-
-quint32 crc32(const char *data, qsizetype size)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i) {
-        crc ^= quint8(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// The IHDR chunk follows the 8-byte signature: length, "IHDR", width and
-// height big-endian, five more bytes, then the CRC of type and data.
-QByteArray pngClaimingSize(QByteArray bytes, quint32 width, quint32 height)
-{
-    qToBigEndian(width, bytes.data() + 16);
-    qToBigEndian(height, bytes.data() + 20);
-    qToBigEndian(crc32(bytes.constData() + 12, 17), bytes.data() + 29);
-    return bytes;
-}
-
-// Qt writes baseline JPEG: the SOF0 segment holds the height, then the width.
-QByteArray jpegClaimingSize(QByteArray bytes, quint16 width, quint16 height)
-{
-    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
-    Q_ASSERT(sof > 0);
-    qToBigEndian(height, bytes.data() + sof + 5);
-    qToBigEndian(width, bytes.data() + sof + 7);
-    return bytes;
-}
-
-QByteArray bmpClaimingSize(QByteArray bytes, qint32 width, qint32 height)
-{
-    qToLittleEndian(width, bytes.data() + 18);
-    qToLittleEndian(height, bytes.data() + 22);
-    return bytes;
-}
-
-QByteArray breakLastByteOf(QByteArray bytes, const QByteArray &chunkType)
-{
-    const qsizetype at = bytes.indexOf(chunkType);
-    Q_ASSERT(at > 0);
-    const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at - 4);
-    bytes[at + 4 + length + 3] = char(bytes[at + 4 + length + 3] ^ 0x5A);
-    return bytes;
-}
-
-QByteArray pngChunk(const char *type, const QByteArray &data)
-{
-    QByteArray chunk(4, '\0');
-    qToBigEndian(quint32(data.size()), chunk.data());
-    chunk += QByteArray(type, 4) + data + QByteArray(4, '\0');
-    qToBigEndian(crc32(chunk.constData() + 4, 4 + data.size()), chunk.data() + chunk.size() - 4);
-    return chunk;
-}
-
-// A grey picture of zeros: a few kilobytes that decode to width x height
-// pixels.
-QByteArray blankPng(quint32 width, quint32 height)
-{
-    QByteArray header(13, '\0');
-    qToBigEndian(width, header.data());
-    qToBigEndian(height, header.data() + 4);
-    header[8] = 8;  // bits per sample; colour type 0, grey
-    const QByteArray rows(qsizetype(width + 1) * height, '\0');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header)
-        + pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
-}
-
-QByteArray nameField(const QByteArray &cp1252Name)
-{
-    QByteArray field(CARDS_SET_NAME_FIELD_SIZE, '\0');
-    field[0] = char(cp1252Name.size());
-    field.replace(1, cp1252Name.size(), cp1252Name);
-    return field.left(CARDS_SET_NAME_FIELD_SIZE);
-}
-
-QByteArray magic() { return QByteArray(CardsSetMagic.data(), CardsSetMagic.size()); }
-
-// Lays ten streams out the way the writer does, written here byte by byte
-// so that crafted files do not depend on the writer under test.
-QByteArray assembleSet(const QList<QByteArray> &streams, const QByteArray &cp1252Name)
-{
-    QByteArray file = magic();
-    QByteArray entries;
-    for (int e = 0; e < streams.size(); ++e) {
-        QByteArray entry(CARDS_SET_ENTRY_SIZE, '\0');
-        entry[0] = char(e);
-        qToLittleEndian(quint32(streams[e].size()), entry.data() + 4);
-        qToLittleEndian(quint32(file.size()), entry.data() + 8);
-        entries += entry;
-        file += streams[e];
-    }
-    return file + magic() + nameField(cp1252Name) + entries;
-}
-
-qsizetype entryAt(const QByteArray &file, int e)
-{
-    return file.size() - CARDS_SET_TRAILER_SIZE + CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE
-        + e * CARDS_SET_ENTRY_SIZE;
-}
-
-quint32 entryField(const QByteArray &file, int e, int at)
-{
-    return qFromLittleEndian<quint32>(file.constData() + entryAt(file, e) + at);
-}
-
-QByteArray withEntry(QByteArray file, int e, int index, quint32 size, quint32 offset)
-{
-    const qsizetype at = entryAt(file, e);
-    file[at] = char(index);
-    qToLittleEndian(size, file.data() + at + 4);
-    qToLittleEndian(offset, file.data() + at + 8);
-    return file;
-}
-
-QByteArray withIndex(const QByteArray &file, int e, int index)
-{
-    return withEntry(file, e, index, entryField(file, e, 4), entryField(file, e, 8));
-}
+QByteArray png(const QImage &image) { return crafted::encode(image, "png"); }
 
 QByteArray flipped(QByteArray file, qsizetype at)
 {
@@ -173,14 +41,6 @@ QList<QByteArray> tinyStreams()
     for (int s = 0; s < CardImageCount; ++s)
         streams << png(stripedPicture(3, 2, s));
     return streams;
-}
-
-QByteArray writtenByLibrary(const TCardImages &images, const QString &name)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    writeCardsSet(buffer, images, name, QStringLiteral("seed"));
-    return buffer.data();
 }
 
 TCardImages cardImages()
@@ -209,27 +69,24 @@ QList<SeedFile> cardsSetSeeds()
     QList<QByteArray> reversed;
     QByteArray reversedEntries;
     for (int e = CardImageCount - 1; e >= 0; --e)
-        reversedEntries += valid.mid(entryAt(valid, e), CARDS_SET_ENTRY_SIZE);
+        reversedEntries += valid.mid(entryPos(valid, e), CARDS_SET_ENTRY_SIZE);
     QByteArray entriesReversed = valid;
-    entriesReversed.replace(entryAt(valid, 0), reversedEntries.size(), reversedEntries);
+    entriesReversed.replace(entryPos(valid, 0), reversedEntries.size(), reversedEntries);
 
     QByteArray sameData = valid;
     for (int e = 1; e < CardImageCount; ++e)
         sameData = withEntry(sameData, e, e, entryField(valid, 0, 4), entryField(valid, 0, 8));
 
-    QByteArray twoHundred = magic() + QByteArray(32, 'x') + magic() + nameField("Petit");
-    for (int e = 0; e < CardImageCount; ++e)
-        twoHundred += QByteArray(CARDS_SET_ENTRY_SIZE, '\0');
-    twoHundred = withEntry(twoHundred, 0, 0, 0xFFFFFFF0u, 8);
+    const QByteArray twoHundred = withEntry(bareSet(QByteArray(32, 'x'), "Petit"), 0, 0, 0xFFFFFFF0u, 8);
 
     QList<QByteArray> huge = tiny;
-    huge[4] = pngClaimingSize(tiny[4], 60000, 60000);
+    huge[4] = pngClaimingSize(tiny[4], {60000, 60000});
     QList<QByteArray> truncated = tiny;
     truncated[7] = tiny[7].left(tiny[7].size() / 2);
     QList<QByteArray> badCrc = tiny;
     badCrc[2] = breakLastByteOf(tiny[2], "IDAT");
     QList<QByteArray> jpeg = tiny;
-    jpeg[5] = encodePicture(stripedPicture(4, 4, 5), "jpeg");
+    jpeg[5] = crafted::encode(stripedPicture(4, 4, 5), "jpeg");
 
     // Ten entries naming one small stream of 5000 x 6000 pixels: 30 KB of
     // file that would make the reader hold over a gigabyte of pixels.
@@ -260,7 +117,8 @@ QList<SeedFile> cardsSetSeeds()
 
     return {
         {"valid-tiny", valid, "true"},
-        {"valid-cards-written", writtenByLibrary(cardImages(), QString::fromUtf8("Jeu é è à ç œ €")), "true"},
+        {"valid-cards-written",
+         writtenByLibrary(cardImages(), QString::fromUtf8("Jeu é è à ç œ €"), QStringLiteral("seed")), "true"},
         {"valid-picture-kinds", assembleSet(kinds, "Sortes"), "true"},
         {"name-31", assembleSet(tiny, QByteArray(31, '\xE9')), "true"},
         {"name-length-255", nameTooLong, "true"},
@@ -301,8 +159,8 @@ QList<SeedFile> pictureSeeds()
 {
     const QImage card = stripedPicture(CARD_WIDTH, CARD_HEIGHT, 3);
     const QByteArray cardPng = png(card);
-    const QByteArray cardJpeg = encodePicture(card, "jpeg");
-    const QByteArray cardBmp = encodePicture(card, "bmp");
+    const QByteArray cardJpeg = crafted::encode(card, "jpeg");
+    const QByteArray cardBmp = crafted::encode(card, "bmp");
     const QByteArray textBombs = crafted::withChunks(
         cardPng, crafted::zTXtBomb(30'000'000) + crafted::zTXtBomb(30'000'000) + crafted::tEXt(200));
     const QList<crafted::Rgb16> grey16(CARD_WIDTH * CARD_HEIGHT, crafted::Rgb16{0x9E9E, 0x9E9E, 0x9E9E});
@@ -313,15 +171,15 @@ QList<SeedFile> pictureSeeds()
         {"png-100x160-palette.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 5, QImage::Format_Indexed8)), "true"},
         {"png-100x160-gray16.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 6, QImage::Format_Grayscale16)), "true"},
         {"bmp-100x160.bmp", cardBmp, "true"},
-        {"bmp-100x160-palette.bmp", encodePicture(card.convertToFormat(QImage::Format_Indexed8), "bmp"), "true"},
-        {"bmp-100x160-mono.bmp", encodePicture(card.convertToFormat(QImage::Format_Mono), "bmp"), "true"},
-        {"bmp-3x2.bmp", encodePicture(stripedPicture(3, 2, 11), "bmp"), "false"},
+        {"bmp-100x160-palette.bmp", crafted::encode(card.convertToFormat(QImage::Format_Indexed8), "bmp"), "true"},
+        {"bmp-100x160-mono.bmp", crafted::encode(card.convertToFormat(QImage::Format_Mono), "bmp"), "true"},
+        {"bmp-3x2.bmp", crafted::encode(stripedPicture(3, 2, 11), "bmp"), "false"},
         {"jpeg-100x160.jpg", cardJpeg, "true"},
         {"png-160x100.png", png(stripedPicture(CARD_HEIGHT, CARD_WIDTH, 7)), "false"},
-        {"bmp-101x160.bmp", encodePicture(stripedPicture(CARD_WIDTH + 1, CARD_HEIGHT, 8), "bmp"), "false"},
-        {"jpeg-100x161.jpeg", encodePicture(stripedPicture(CARD_WIDTH, CARD_HEIGHT + 1, 9), "jpeg"), "false"},
+        {"bmp-101x160.bmp", crafted::encode(stripedPicture(CARD_WIDTH + 1, CARD_HEIGHT, 8), "bmp"), "false"},
+        {"jpeg-100x161.jpeg", crafted::encode(stripedPicture(CARD_WIDTH, CARD_HEIGHT + 1, 9), "jpeg"), "false"},
         {"png-1x1.png", png(stripedPicture(1, 1, 10)), "false"},
-        {"png-60000x60000.png", pngClaimingSize(cardPng, 60000, 60000), "false"},
+        {"png-60000x60000.png", pngClaimingSize(cardPng, {60000, 60000}), "false"},
         {"jpeg-60000x60000.jpg", jpegClaimingSize(cardJpeg, 60000, 60000), "false"},
         {"bmp-60000x60000.bmp", bmpClaimingSize(cardBmp, 60000, 60000), ""},
         {"jpeg-as-png.png", cardJpeg, "EDecodeError"},
