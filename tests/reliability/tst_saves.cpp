@@ -565,6 +565,9 @@ void TestSaves::fileSystemRules_data()
         << "read-only" << true << refused << "permission refusée" << 0 << "untouched";
     QTest::newRow("writable file in a folder that is not")
         << "locked folder" << true << saved << "" << 1 << "in place";
+    QTest::newRow("writable file in a folder that is not, no room for a copy")
+        << "locked folder, no copy" << true << refused << "aucune copie du set qu'il contient ne peut être gardée"
+        << 0 << "untouched";
     QTest::newRow("file whose group the user may not give")
         << "foreign group" << true << saved << "" << 1 << "in place";
     QTest::newRow("another user's file, saved by root")
@@ -608,6 +611,10 @@ void TestSaves::fileSystemRules()
         if (!root)
             QSKIP("needs root to give the file away");
         QVERIFY(giveAway(m_target, Nobody, Nobody, 0644));
+    } else if (setup == QLatin1String("locked folder, no copy")) {
+        if (!root)
+            QSKIP("needs root to give the file away");
+        QVERIFY(giveAway(m_target, Nobody, Nobody, 0644) && giveAway(m_dataHome, 0, 0, 0555));
     } else if (setup == QLatin1String("foreign group")) {
         if (!root)
             QSKIP("needs root to give the file away");
