@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -241,10 +242,15 @@ void TForm1::OpenSet1Click()
 
 void TForm1::openSet(const QString &path)
 {
+    openSet(QFile::encodeName(path), path);
+}
+
+void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
+{
     // The library applies a set wholly or not at all, so the window is
     // updated only here, after it has succeeded.
     QString name;
-    if (!LoadCardsSet(path, SlotImages, name)) {
+    if (!LoadCardsSet(nativePath, shownName, SlotImages, name)) {
         m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
         return;
     }

@@ -20,6 +20,9 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <cstdio>
+#include <unistd.h>
+
 // Where the editor meets the desktop: files dropped or pasted, a set named
 // on the command line, the file dialogs as Qt shows them, and the folder a
 // first save starts in.
@@ -41,6 +44,10 @@ private slots:
     void commandLineAnswers();
     void commandLineOpensAsOuvrir_data();
     void commandLineOpensAsOuvrir();
+    void commandLineSaysWhatIsWrong_data();
+    void commandLineSaysWhatIsWrong();
+    void commandLineOpensExactBytes_data();
+    void commandLineOpensExactBytes();
     void setLeavingSlotsEmptyIsNotSaveable_data();
     void setLeavingSlotsEmptyIsNotSaveable();
     void firstSaveStartsInUserFolder();
@@ -298,47 +305,69 @@ void TestEditorDesktop::cardsSetDroppedOnWindow()
 
 void TestEditorDesktop::commandLineAnswers_data()
 {
-    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArrayList>("arguments");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("answerHolds");
-    QTest::addColumn<QString>("setPath");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QByteArray>("nativePath");
 
     const QStringList none;
-    QTest::newRow("nothing") << none << false << 0 << none << QString();
-    QTest::newRow("a set") << QStringList{"Jeu.zdk"} << false << 0 << none << "Jeu.zdk";
-    QTest::newRow("a set's address") << QStringList{"file:///tmp/Mon%20jeu.zdk"} << false << 0 << none
-                                     << "/tmp/Mon jeu.zdk";
+    QTest::newRow("nothing") << QByteArrayList{} << false << 0 << none << QString() << QByteArray();
+    QTest::newRow("a set") << QByteArrayList{"Jeu.zdk"} << false << 0 << none << "Jeu.zdk" << QByteArray("Jeu.zdk");
+    QTest::newRow("a set's address") << QByteArrayList{"file:///tmp/Mon%20jeu.zdk"} << false << 0 << none
+                                     << "file:///tmp/Mon%20jeu.zdk" << QByteArray("/tmp/Mon jeu.zdk");
+    QTest::newRow("a set's address on localhost") << QByteArrayList{"file://localhost/tmp/jeu.zdk"} << false << 0
+                                                  << none << "file://localhost/tmp/jeu.zdk" << QByteArray("/tmp/jeu.zdk");
+    QTest::newRow("a set's address on another computer")
+        << QByteArrayList{"file://serveur/tmp/jeu.zdk"} << false << 0 << none << "file://serveur/tmp/jeu.zdk"
+        << QByteArray();
+    QTest::newRow("a web address") << QByteArrayList{"http://example.org/jeu.zdk"} << false << 0 << none
+                                   << "http://example.org/jeu.zdk" << QByteArray();
+    QTest::newRow("a Latin-1 name") << QByteArrayList{"/tmp/\xe9t\xe9.zdk"} << false << 0 << none
+                                    << QFile::decodeName("/tmp/\xe9t\xe9.zdk") << QByteArray("/tmp/\xe9t\xe9.zdk");
+    QTest::newRow("a Latin-1 name's address") << QByteArrayList{"file:///tmp/%E9t%E9.zdk"} << false << 0 << none
+                                              << "file:///tmp/%E9t%E9.zdk" << QByteArray("/tmp/\xe9t\xe9.zdk");
+    QTest::newRow("a UTF-8 name's address") << QByteArrayList{"file:///tmp/%C3%A9t%C3%A9.zdk"} << false << 0 << none
+                                            << "file:///tmp/%C3%A9t%C3%A9.zdk" << QByteArray("/tmp/\xc3\xa9t\xc3\xa9.zdk");
+    // What the QApplication takes for itself once it exists.
+    QTest::newRow("Qt's own options") << QByteArrayList{"-platform", "offscreen", "-style=fusion", "-reverse", "Jeu.zdk"}
+                                      << false << 0 << none << "Jeu.zdk" << QByteArray("Jeu.zdk");
     const QStringList help{"Deckwright, l'éditeur des sets de cartes de Zelki.", "--version", "fichier",
                            "Le set de cartes (.zdk) à ouvrir au démarrage.", "Afficher cette aide.",
                            "Afficher les informations de version.", "Utilisation"};
-    QTest::newRow("--help") << QStringList{"--help"} << true << 0 << help << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << true << 0 << help << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << true << 0 << QStringList{"Deckwright 1.0"} << QString();
-    QTest::newRow("an unknown option") << QStringList{"--couleur"} << true << 1 << QStringList{"couleur"} << QString();
-    QTest::newRow("two sets") << QStringList{"a.zdk", "b.zdk"} << true << 1
-                              << QStringList{"Un seul set de cartes peut être ouvert à la fois."} << QString();
+    QTest::newRow("--help") << QByteArrayList{"--help"} << true << 0 << help << QString() << QByteArray();
+    QTest::newRow("-h") << QByteArrayList{"-h"} << true << 0 << help << QString() << QByteArray();
+    QTest::newRow("--version") << QByteArrayList{"--version"} << true << 0 << QStringList{"Deckwright 1.0"}
+                               << QString() << QByteArray();
+    QTest::newRow("an unknown option") << QByteArrayList{"--couleur"} << true << 1 << QStringList{"couleur"}
+                                       << QString() << QByteArray();
+    QTest::newRow("two sets") << QByteArrayList{"a.zdk", "b.zdk"} << true << 1
+                              << QStringList{"Un seul set de cartes peut être ouvert à la fois."} << QString()
+                              << QByteArray();
 }
 
 void TestEditorDesktop::commandLineAnswers()
 {
-    QFETCH(QStringList, arguments);
+    QFETCH(QByteArrayList, arguments);
     QFETCH(bool, answered);
     QFETCH(int, exitCode);
     QFETCH(QStringList, answerHolds);
-    QFETCH(QString, setPath);
+    QFETCH(QString, given);
+    QFETCH(QByteArray, nativePath);
 
-    const deckwright::CommandLine line = deckwright::readCommandLine(QStringList{"deckwright"} + arguments);
+    const deckwright::CommandLine line = deckwright::readCommandLine(QByteArrayList{"deckwright"} + arguments);
 
-    QCOMPARE(line.answered, answered);
-    QCOMPARE(line.exitCode, exitCode);
-    QCOMPARE(line.setPath, setPath);
+    QCOMPARE(line.answer.given, answered);
+    QCOMPARE(line.answer.exitCode, exitCode);
+    QCOMPARE(line.given, given);
+    QCOMPARE(line.nativePath, nativePath);
     for (const QString &part : answerHolds)
-        QVERIFY2(line.answer.contains(part), qPrintable(line.answer));
+        QVERIFY2(line.answer.text.contains(part), qPrintable(line.answer.text));
     // Qt's own texts are French too.
-    QVERIFY2(!line.answer.contains(QLatin1String("Usage")), qPrintable(line.answer));
-    QVERIFY2(!line.answer.contains(QLatin1String("Displays")), qPrintable(line.answer));
-    QVERIFY2(!line.answer.contains(QLatin1String("Unknown")), qPrintable(line.answer));
+    QVERIFY2(!line.answer.text.contains(QLatin1String("Usage")), qPrintable(line.answer.text));
+    QVERIFY2(!line.answer.text.contains(QLatin1String("Displays")), qPrintable(line.answer.text));
+    QVERIFY2(!line.answer.text.contains(QLatin1String("Unknown")), qPrintable(line.answer.text));
 }
 
 void TestEditorDesktop::commandLineOpensAsOuvrir_data()
@@ -347,7 +376,6 @@ void TestEditorDesktop::commandLineOpensAsOuvrir_data()
 
     QTest::newRow("a set") << "set";
     QTest::newRow("not a card set") << "text";
-    QTest::newRow("missing") << "missing";
     QTest::newRow("five bytes") << "five bytes";
 }
 
@@ -359,7 +387,7 @@ void TestEditorDesktop::commandLineOpensAsOuvrir()
     const QString path = m_dir->filePath(QStringLiteral("jeu.zdk"));
     if (file == QLatin1String("set")) {
         fixtures::writeSet(m_dir->path(), QStringLiteral("jeu.zdk"), QStringLiteral("Ligne"), 60);
-    } else if (file != QLatin1String("missing")) {
+    } else {
         QFile bytes(path);
         QVERIFY(bytes.open(QIODevice::WriteOnly));
         bytes.write(file == QLatin1String("text") ? QByteArray("texte\n").repeated(50) : QByteArray("ZDK\0\0", 5));
@@ -367,8 +395,8 @@ void TestEditorDesktop::commandLineOpensAsOuvrir()
 
     m_editor->chooseFromMenu(m_editor->form().openSetAction(), path);
     EditorHarness fromLine;
-    const deckwright::CommandLine line = deckwright::readCommandLine({QStringLiteral("deckwright"), path});
-    QVERIFY(!line.answered);
+    const deckwright::CommandLine line = deckwright::readCommandLine({"deckwright", QFile::encodeName(path)});
+    QVERIFY(!line.answer.given);
     deckwright::openGivenSet(fromLine.form(), fromLine.dialogs, line);
 
     QCOMPARE(fromLine.dialogs.messages, m_editor->dialogs.messages);
@@ -377,6 +405,73 @@ void TestEditorDesktop::commandLineOpensAsOuvrir()
     QCOMPARE(m_editor->dialogs.messages.isEmpty(), file == QLatin1String("set"));
     if (file == QLatin1String("set"))
         QCOMPARE(fromLine.form().nameBox()->text(), QStringLiteral("Ligne"));
+}
+
+void TestEditorDesktop::commandLineSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a missing file") << QByteArray("absent.zdk") << "Le fichier « %1/absent.zdk » n'existe pas.";
+    QTest::newRow("a missing folder on the way") << QByteArray("rien/jeu.zdk")
+                                                  << "Le fichier « %1/rien/jeu.zdk » n'existe pas.";
+    QTest::newRow("a folder") << QByteArray("dossier.zdk") << "« %1/dossier.zdk » est un dossier, pas un set de cartes.";
+    QTest::newRow("a web address") << QByteArray("http://example.org/jeu.zdk")
+                                   << "« http://example.org/jeu.zdk » n'est pas un fichier de cet ordinateur : "
+                                      "Deckwright n'ouvre que des fichiers.";
+}
+
+// A name that leads nowhere is told as such, by its name, and changes nothing.
+void TestEditorDesktop::commandLineSaysWhatIsWrong()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dossier.zdk")));
+    if (!argument.contains(':'))
+        argument = QFile::encodeName(m_dir->path()) + '/' + argument;
+    const WindowState before = m_editor->state();
+
+    deckwright::openGivenSet(m_editor->form(), m_editor->dialogs,
+                             deckwright::readCommandLine({"deckwright", argument}));
+
+    message.replace(QLatin1String("%1"), m_dir->path());
+    QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, message}}));
+    QVERIFY(m_editor->state() == before);
+}
+
+void TestEditorDesktop::commandLineOpensExactBytes_data()
+{
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<bool>("asAddress");
+
+    QTest::newRow("Latin-1 name") << QByteArray("\xe9t\xe9.zdk") << false;
+    QTest::newRow("Latin-1 name's address") << QByteArray("\xe9t\xe9.zdk") << true;
+    QTest::newRow("UTF-8 name's address") << QByteArray("\xc3\xa9t\xc3\xa9.zdk") << true;
+    QTest::newRow("name like an address") << QByteArray("notes:jeu.zdk") << false;
+}
+
+// The name as the folder holds it, whatever its encoding, as the game's scan
+// reads such names; a name given as it stands is relative to the working folder.
+void TestEditorDesktop::commandLineOpensExactBytes()
+{
+    QFETCH(QByteArray, fileName);
+    QFETCH(bool, asAddress);
+    const QString set = fixtures::writeSet(m_dir->path(), QStringLiteral("plain.zdk"), QStringLiteral("Octets"), 30);
+    const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + fileName;
+    QVERIFY(::rename(QFile::encodeName(set).constData(), path.constData()) == 0);
+    const QByteArray argument = asAddress ? "file://" + path.toPercentEncoding("/") : fileName;
+    const QDir working = QDir::current();
+    QDir::setCurrent(m_dir->path());
+
+    const deckwright::CommandLine line = deckwright::readCommandLine({"deckwright", argument});
+    deckwright::openGivenSet(m_editor->form(), m_editor->dialogs, line);
+    QDir::setCurrent(working.path());
+    // The scratch folder is removed by names read as UTF-8, which this one may not be.
+    ::unlink(path.constData());
+
+    QVERIFY(m_editor->dialogs.messages.isEmpty());
+    QCOMPARE(m_editor->form().nameBox()->text(), QStringLiteral("Octets"));
+    QVERIFY(m_editor->form().saveSetAction()->isEnabled());
 }
 
 void TestEditorDesktop::setLeavingSlotsEmptyIsNotSaveable_data()
