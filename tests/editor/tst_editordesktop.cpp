@@ -1,5 +1,6 @@
 #include "cardsetbytes.h"
 #include "commandline.h"
+#include "filedialoginsides.h"
 #include "frenchqt.h"
 #include "harness.h"
 #include "setfolders.h"
@@ -534,9 +535,11 @@ void TestEditorDesktop::fileDialogsShowCaptionsInFrench_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("captions");
 
+    // Each caption as the card-set tools write it, so the two JPEG entries
+    // are told apart.
     QTest::newRow("picture") << "picture"
-                             << QStringList{"Tous", "Portable Network Graphics", "Fichier image JPEG",
-                                            "Fichier image JPEG", "Bitmaps"};
+                             << QStringList{"Tous", "Portable Network Graphics (*.png)", "Fichier image JPEG (*.jpg)",
+                                            "Fichier image JPEG (*.jpeg)", "Bitmaps (*.bmp)"};
     QTest::newRow("open") << "open" << QStringList{"Fichier Zelki Cards Set"};
     QTest::newRow("save") << "save" << QStringList{"Fichier Zelki Cards Set"};
 }
@@ -554,7 +557,7 @@ void TestEditorDesktop::fileDialogsShowCaptionsInFrench()
 
     QFileDialog dialog;
     prepareFileDialog(dialog, state);
-    const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    const QComboBox *types = FileDialogInsides(dialog).filterEntries();
     QVERIFY(types);
     QStringList shown;
     for (int i = 0; i < types->count(); ++i)
@@ -569,8 +572,8 @@ void TestEditorDesktop::fileDialogsShowCaptionsInFrench()
              qPrintable(buttons.join(QLatin1Char('|'))));
 }
 
-// Two entries share "Fichier image JPEG"; the one chosen last is the one
-// the next run starts with.
+// The entry the user chose last, from the keyboard, is the one the next run
+// starts with, and it filters by its own patterns.
 void TestEditorDesktop::fileDialogRestoresFilterOfSameCaption()
 {
     FileDialogState state = askedBy(QStringLiteral("picture"));
@@ -578,19 +581,20 @@ void TestEditorDesktop::fileDialogRestoresFilterOfSameCaption()
     for (int chosen : {3, 2, 4, 0}) {
         QFileDialog first;
         prepareFileDialog(first, state);
-        auto *entries = first.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QComboBox *entries = FileDialogInsides(first).filterEntries();
         QVERIFY(entries);
-        entries->setCurrentIndex(chosen);
-        emit entries->activated(chosen);
+        QTest::keyClick(entries, Qt::Key_Home);
+        for (int step = 0; step < chosen; ++step)
+            QTest::keyClick(entries, Qt::Key_Down);
         state.lastFilter = chosenNameFilter(first);
         QCOMPARE(state.lastFilter, filters.at(chosen));
 
         QFileDialog next;
         prepareFileDialog(next, state);
-        QCOMPARE(next.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentIndex(), chosen);
+        QCOMPARE(FileDialogInsides(next).filterEntries()->currentIndex(), chosen);
         const auto *model = next.findChild<QFileSystemModel *>();
         QVERIFY(model);
-        const QString patterns = filters.at(chosen).section(QLatin1Char('('), 1).chopped(1);
+        const QString patterns = filters.at(chosen).section(QLatin1Char('('), -1).chopped(1);
         QCOMPARE(model->nameFilters(), patterns.split(QLatin1Char(' ')));
     }
 }
