@@ -169,6 +169,8 @@ void TForm1::connectHandlers()
         connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
         connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
                        [this, image](const QString &path) { importPicture(image->tag(), path); });
+        connectGuarded(image, &SlotPicture::pasteRefused, this, m_dialogs,
+                       [this](const QString &why) { m_dialogs.warning(this, why); });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "slotpicture.h"
 
+#include "pastedfile.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -113,9 +115,11 @@ void SlotPicture::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
         event->accept();
-        const QString path = offeredFile(QGuiApplication::clipboard()->mimeData());
-        if (!path.isEmpty())
-            emit pictureOffered(path);
+        const PastedFile pasted = pastedFile(QGuiApplication::clipboard()->mimeData());
+        if (pasted.path.isEmpty())
+            emit pasteRefused(pasted.refusal);
+        else
+            emit pictureOffered(pasted.path);
         return;
     }
     if (event->modifiers() & ~Qt::KeypadModifier) {
@@ -182,9 +186,7 @@ QString slotDescription(bool holdsPicture)
 
 QString offeredFile(const QMimeData *data)
 {
-    if (!data || !data->hasUrls())
-        return {};
-    const QList<QUrl> urls = data->urls();
+    const QList<QUrl> urls = offeredAddresses(data);
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return {};
     return urls.constFirst().toLocalFile();

@@ -28,6 +28,8 @@ public:
 signals:
     void clicked();
     void pictureOffered(const QString &path);
+    // A paste that offered no file; `why` says so to the user.
+    void pasteRefused(const QString &why);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -37,8 +37,8 @@ private slots:
 
     void pictureDroppedOrPastedOnSlot_data();
     void pictureDroppedOrPastedOnSlot();
-    void pasteTakesOnlyOneFile_data();
-    void pasteTakesOnlyOneFile();
+    void pasteOffersOneFile_data();
+    void pasteOffersOneFile();
     void cardsSetDroppedOnWindow_data();
     void cardsSetDroppedOnWindow();
     void commandLineAnswers_data();
@@ -213,40 +213,87 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
     QVERIFY(form.slotFilled()[slot]);
 }
 
-void TestEditorDesktop::pasteTakesOnlyOneFile_data()
+void TestEditorDesktop::pasteOffersOneFile_data()
 {
     QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("refusal"); // empty when the picture is taken; %1 stands for the test's folder
 
-    QTest::newRow("picture data without a file") << "image";
-    QTest::newRow("a path as text") << "text";
-    QTest::newRow("two files") << "two files";
-    QTest::newRow("a web address") << "web";
-    QTest::newRow("nothing") << "nothing";
+    const QString none;
+    QTest::newRow("a file") << "file" << none;
+    QTest::newRow("a file list with a comment line") << "commented list" << none;
+    QTest::newRow("a path as text") << "path" << none;
+    QTest::newRow("a path as text, with its line's end") << "path and newline" << none;
+    QTest::newRow("a file's address as text") << "address as text" << none;
+    QTest::newRow("a file's address on localhost") << "localhost" << none;
+    QTest::newRow("two files") << "two files"
+                               << "Rien n'a été collé : le presse-papiers contient 2 fichiers, et une case ne reçoit "
+                                  "qu'une image.";
+    QTest::newRow("a web address") << "web"
+                                   << "Rien n'a été collé : « https://example.org/card.png » n'est pas un fichier de "
+                                      "cet ordinateur.";
+    QTest::newRow("picture data without a file")
+        << "image"
+        << "Rien n'a été collé : le presse-papiers contient une image, mais pas son fichier. Enregistrez-la en BMP, "
+           "JPEG ou PNG, puis copiez le fichier.";
+    QTest::newRow("a relative path as text") << "relative path"
+                                             << "Rien n'a été collé : le texte du presse-papiers n'est pas le chemin "
+                                                "d'un fichier.";
+    QTest::newRow("a missing file's path") << "missing"
+                                           << "Rien n'a été collé : le fichier « %1/absent.png » n'existe pas.";
+    QTest::newRow("a folder") << "folder" << "Rien n'a été collé : « %1 » est un dossier, pas une image.";
+    QTest::newRow("nothing") << "nothing" << "Rien n'a été collé : le presse-papiers est vide.";
 }
 
-// Only a file goes through the import's rules, so nothing else is taken.
-void TestEditorDesktop::pasteTakesOnlyOneFile()
+// Ctrl+V on a slot takes the one file the clipboard names, however a
+// program copied it, and says why when it names none.
+void TestEditorDesktop::pasteOffersOneFile()
 {
     QFETCH(QString, clipboard);
+    QFETCH(QString, refusal);
     const QString path = writePicture(m_dir->path(), QStringLiteral("card.png"), 5);
+    const QUrl address = QUrl::fromLocalFile(path);
     auto *data = new QMimeData;
-    if (clipboard == QLatin1String("image"))
-        data->setImageData(fixtures::cardPicture(5));
-    else if (clipboard == QLatin1String("text"))
+    if (clipboard == QLatin1String("file"))
+        data->setUrls({address});
+    else if (clipboard == QLatin1String("commented list"))
+        data->setData(QStringLiteral("text/uri-list"), "# copié par un gestionnaire de fichiers\r\n" + address.toEncoded() + "\r\n");
+    else if (clipboard == QLatin1String("path"))
         data->setText(path);
+    else if (clipboard == QLatin1String("path and newline"))
+        data->setText(path + QLatin1Char('\n'));
+    else if (clipboard == QLatin1String("address as text"))
+        data->setText(address.toString());
+    else if (clipboard == QLatin1String("localhost"))
+        data->setUrls({QUrl(QStringLiteral("file://localhost") + path)});
     else if (clipboard == QLatin1String("two files"))
-        data->setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)});
+        data->setUrls({address, address});
     else if (clipboard == QLatin1String("web"))
         data->setUrls({QUrl(QStringLiteral("https://example.org/card.png"))});
+    else if (clipboard == QLatin1String("image"))
+        data->setImageData(fixtures::cardPicture(5));
+    else if (clipboard == QLatin1String("relative path"))
+        data->setText(QStringLiteral("card.png"));
+    else if (clipboard == QLatin1String("missing"))
+        data->setText(m_dir->filePath(QStringLiteral("absent.png")));
+    else if (clipboard == QLatin1String("folder"))
+        data->setUrls({QUrl::fromLocalFile(m_dir->path())});
     QGuiApplication::clipboard()->setMimeData(data);
     m_editor->press(Qt::Key_Tab);
+    QCOMPARE(m_editor->focused(), m_editor->form().slotViews()[0]);
     const WindowState before = m_editor->state();
 
     m_editor->press(Qt::Key_V, Qt::ControlModifier);
 
-    QVERIFY(m_editor->state() == before);
-    QVERIFY(m_editor->dialogs.messages.isEmpty());
     QVERIFY(m_editor->dialogs.asked.isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY(m_editor->dialogs.messages.isEmpty());
+        QVERIFY(showsColour(m_editor->form().slotImages()[0].image(), fixtures::seedColour(5), 6));
+        QVERIFY(m_editor->form().slotFilled()[0]);
+    } else {
+        refusal.replace(QLatin1String("%1"), m_dir->path());
+        QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, refusal}}));
+        QVERIFY(m_editor->state() == before);
+    }
 }
 
 void TestEditorDesktop::cardsSetDroppedOnWindow_data()
