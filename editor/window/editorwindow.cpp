@@ -2,10 +2,10 @@
 
 #include "cp1252validator.h"
 #include "guard.h"
+#include "inputfile.h"
 #include "setfolders.h"
 #include "slotpicture.h"
 
-#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
@@ -16,6 +16,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+
+#include <filesystem>
+#include <system_error>
 
 namespace deckwright {
 
@@ -272,9 +275,19 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
 void TForm1::SaveSet1Click()
 {
     // A first save starts in the user's own sets folder, which the game also
-    // lists; later ones start from the file chosen last.
-    if (SaveDialog1.lastFile.isEmpty() && QDir().mkpath(userSetsPath()))
-        SaveDialog1.startFolder = userSetsPath();
+    // lists; later ones start from the file chosen last. A folder that
+    // cannot be made is told before the dialog opens elsewhere, where the
+    // game will not look.
+    if (SaveDialog1.lastFile.isEmpty()) {
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(userSetsPath()).toStdString(), error);
+        if (!error)
+            SaveDialog1.startFolder = userSetsPath();
+        else
+            m_dialogs.warning(this, QStringLiteral("Le dossier de vos sets de cartes, « %1 », n'a pas pu être créé : "
+                                                   "%2. Enregistré ailleurs, le set n'apparaîtra pas dans le jeu.")
+                                        .arg(userSetsPath(), systemErrorText(error.value())));
+    }
     const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
     if (!fileName.isEmpty())
         saveSet(fileName);

@@ -52,6 +52,8 @@ private slots:
     void setLeavingSlotsEmptyIsNotSaveable_data();
     void setLeavingSlotsEmptyIsNotSaveable();
     void firstSaveStartsInUserFolder();
+    void firstSaveSaysWhyUserFolderIsMissing_data();
+    void firstSaveSaysWhyUserFolderIsMissing();
     void fileDialogsShowCaptionsInFrench_data();
     void fileDialogsShowCaptionsInFrench();
     void fileDialogRestoresFilterOfSameCaption();
@@ -575,6 +577,45 @@ void TestEditorDesktop::firstSaveStartsInUserFolder()
     m_editor->chooseFromMenu(form.saveSetAction(), QString(""));
     QCOMPARE(m_editor->dialogs.asked.constLast().lastFile, saved);
     QVERIFY(QFile::exists(saved));
+}
+
+void TestEditorDesktop::firstSaveSaysWhyUserFolderIsMissing_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("a file where a folder goes") << "file" << "un élément du chemin n'est pas un dossier";
+    QTest::newRow("a read-only home") << "read-only" << "permission refusée";
+}
+
+// Told before the dialog opens, with the cause; the dialog still opens.
+void TestEditorDesktop::firstSaveSaysWhyUserFolderIsMissing()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, cause);
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    if (obstacle == QLatin1String("file")) {
+        fixtures::writeFile(data, "pas un dossier");
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes in a read-only folder");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->chooseFromMenu(form.openSetAction(),
+                             fixtures::writeSet(m_dir->path(), QStringLiteral("a.zdk"), QStringLiteral("A")));
+
+    m_editor->chooseFromMenu(form.saveSetAction(), QString(""));
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(m_editor->dialogs.messages,
+             QList<Message>({{Message::Warning, QStringLiteral("Le dossier de vos sets de cartes, « %1 », n'a pas pu "
+                                                               "être créé : %2. Enregistré ailleurs, le set "
+                                                               "n'apparaîtra pas dans le jeu.")
+                                                    .arg(userSetsPath(), cause)}}));
+    QCOMPARE(m_editor->dialogs.asked.size(), 2);
+    QVERIFY(m_editor->dialogs.asked.constLast().startFolder.isEmpty());
 }
 
 void TestEditorDesktop::fileDialogsShowCaptionsInFrench_data()
