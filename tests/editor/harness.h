@@ -37,6 +37,8 @@ public:
     QString chooseFile(QWidget *, FileDialogState &state) override;
 
     QStringList answers;
+    // Runs while a file dialog is open, as a window manager would act then.
+    std::function<void()> whileOpen;
     QList<FileDialogState> asked;
     QList<Message> messages;
 };

@@ -51,6 +51,8 @@ private slots:
     void commandLineOpensExactBytes();
     void setLeavingSlotsEmptyIsNotSaveable_data();
     void setLeavingSlotsEmptyIsNotSaveable();
+    void focusReturnsToSlotAfterItsDialog_data();
+    void focusReturnsToSlotAfterItsDialog();
     void firstSaveStartsInUserFolder();
     void firstSaveSaysWhyUserFolderIsMissing_data();
     void firstSaveSaysWhyUserFolderIsMissing();
@@ -557,6 +559,55 @@ void TestEditorDesktop::setLeavingSlotsEmptyIsNotSaveable()
         QVERIFY(showsColour(m_editor->shown(last), form.palette().color(QPalette::Window)));
     QCOMPARE(form.saveSetAction()->isEnabled(), fullSetBefore);
     QCOMPARE(m_editor->fileMenuOffersSave(), fullSetBefore);
+}
+
+void TestEditorDesktop::focusReturnsToSlotAfterItsDialog_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("answer");
+
+    for (const char *opener : {"keyboard", "click", "click, nothing focused"}) {
+        QTest::addRow("%s, picture taken", opener) << opener << "card.png";
+        QTest::addRow("%s, picture refused", opener) << opener << "wide.png";
+        QTest::addRow("%s, dialog cancelled", opener) << opener << "";
+    }
+}
+
+// Even when the window manager left the window without a focused widget
+// while the dialog was open: the keyboard is back on the slot that opened
+// it from the keyboard; a click leaves the focus where it was, on the slot
+// when it was nowhere.
+void TestEditorDesktop::focusReturnsToSlotAfterItsDialog()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, answer);
+    constexpr int slot = 3;
+    deckwright::SlotPicture *view = m_editor->form().slotViews()[slot];
+    writePicture(m_dir->path(), QStringLiteral("card.png"), 8);
+    writePicture(m_dir->path(), QStringLiteral("wide.png"), 8, QSize(120, 160));
+    QLineEdit *nameBox = m_editor->form().nameBox();
+    nameBox->setFocus();
+    m_editor->dialogs.whileOpen = [] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    };
+    const QString file = answer.isEmpty() ? answer : m_dir->filePath(answer);
+
+    if (opener == QLatin1String("keyboard")) {
+        for (int tab = 0; tab <= slot; ++tab)
+            m_editor->press(Qt::Key_Tab);
+        QCOMPARE(m_editor->focused(), view);
+        m_editor->dialogs.answers << file;
+        m_editor->press(Qt::Key_Space);
+    } else {
+        if (opener != QLatin1String("click"))
+            nameBox->clearFocus();
+        m_editor->clickSlot(slot, file);
+    }
+
+    QCOMPARE(m_editor->dialogs.asked.size(), 1);
+    QCOMPARE(m_editor->dialogs.messages.size(), answer == QLatin1String("wide.png") ? 1 : 0);
+    QCOMPARE(m_editor->focused(), opener == QLatin1String("click") ? static_cast<QWidget *>(nameBox) : view);
 }
 
 void TestEditorDesktop::firstSaveStartsInUserFolder()
