@@ -70,8 +70,10 @@ PastedFile pastedFile(const QMimeData *data)
         return refused(QStringLiteral("le presse-papiers contient une image, mais pas son fichier. Enregistrez-la "
                                       "en BMP, JPEG ou PNG, puis copiez le fichier."));
     const QString text = data->text().trimmed();
-    if (text.startsWith(QLatin1String("file:")) && !text.contains(QLatin1Char('\n')))
-        return fromAddress(QUrl(text));
+    // A browser copies a link as text.
+    const QUrl address(text, QUrl::StrictMode);
+    if (!text.contains(QLatin1Char('\n')) && address.isValid() && address.scheme().size() > 1)
+        return fromAddress(address);
     if (!text.isEmpty() && !text.contains(QLatin1Char('\n')) && QFileInfo(text).isAbsolute())
         return oneFile(text);
     if (!text.isEmpty())

@@ -235,6 +235,9 @@ void TestEditorDesktop::pasteOffersOneFile_data()
     QTest::newRow("a web address") << "web"
                                    << "Rien n'a été collé : « https://example.org/card.png » n'est pas un fichier de "
                                       "cet ordinateur.";
+    QTest::newRow("a web address as text") << "web as text"
+                                           << "Rien n'a été collé : « https://example.org/card.png » n'est pas un "
+                                              "fichier de cet ordinateur.";
     QTest::newRow("picture data without a file")
         << "image"
         << "Rien n'a été collé : le presse-papiers contient une image, mais pas son fichier. Enregistrez-la en BMP, "
@@ -273,6 +276,8 @@ void TestEditorDesktop::pasteOffersOneFile()
         data->setUrls({address, address});
     else if (clipboard == QLatin1String("web"))
         data->setUrls({QUrl(QStringLiteral("https://example.org/card.png"))});
+    else if (clipboard == QLatin1String("web as text"))
+        data->setText(QStringLiteral("https://example.org/card.png"));
     else if (clipboard == QLatin1String("image"))
         data->setImageData(fixtures::cardPicture(5));
     else if (clipboard == QLatin1String("relative path"))
