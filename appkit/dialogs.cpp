@@ -1,16 +1,19 @@
 #include "dialogs.h"
 
+#include "filedialoginsides.h"
 #include "guard.h"
 #include "imagereading.h"
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStyle>
@@ -37,7 +40,7 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
 // importing it would, and a FIFO named like a picture never blocks.
 void addPicturePreview(QFileDialog &dialog)
 {
-    auto *layout = qobject_cast<QGridLayout *>(dialog.layout());
+    QGridLayout *layout = FileDialogInsides(dialog).layout();
     if (!layout)
         return;
     auto *preview = new QLabel(&dialog);
@@ -61,24 +64,34 @@ void addPicturePreview(QFileDialog &dialog)
     });
 }
 
-// With the patterns hidden, Qt names a filter entry by its caption alone, and
-// two entries of the picture dialog share "Fichier image JPEG": an entry is
-// therefore found by its place in the list.
-QComboBox *filterEntries(const QFileDialog &dialog)
-{
-    return dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-}
+// Qt writes a file's size and date in the system's locale, whatever the
+// default one says, and leaves "Folder" untranslated: the details are
+// written again here in the default locale, which the programs make French.
+// The other columns, and a file's type (the file-type database's own
+// comment, which follows the default locale), stay Qt's.
+class LocaleFileDetails final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
 
-void selectNameFilterEntry(QFileDialog &dialog, const QString &filter)
-{
-    const int index = int(dialog.nameFilters().indexOf(filter));
-    QComboBox *entries = filterEntries(dialog);
-    if (index < 0 || !entries)
-        return;
-    entries->setCurrentIndex(index);
-    // What a user's choice emits, so that the dialog filters by that entry.
-    emit entries->activated(index);
-}
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+        case FileDialogInsides::sizeColumn:
+            return files->isDir(file) ? QString() : locale.formattedDataSize(files->size(file));
+        case FileDialogInsides::typeColumn:
+            return files->isDir(file) ? QStringLiteral("Dossier") : QIdentityProxyModel::data(index, role);
+        case FileDialogInsides::dateColumn:
+            return locale.toString(files->lastModified(file), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
 
 // Qt sizes the detail columns and the places list for English; French words
 // are longer ("Ordinateur", "691 octets", "Dernière modification") and came
@@ -87,12 +100,13 @@ void selectNameFilterEntry(QFileDialog &dialog, const QString &filter)
 void fitTextsOfTheLanguage(QFileDialog &dialog)
 {
     dialog.resize(dialog.sizeHint().expandedTo(roomyFileDialog));
-    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+    const FileDialogInsides insides(dialog);
+    if (QTreeView *details = insides.details()) {
         QHeaderView *header = details->header();
-        for (int column = 1; column < header->count(); ++column)
+        for (int column = FileDialogInsides::sizeColumn; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
-    if (auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar"))) {
+    if (QListView *places = insides.places()) {
         const int width = places->sizeHintForColumn(0) + 2 * places->frameWidth()
             + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         places->setMinimumWidth(std::max(places->minimumWidth(), width));
@@ -137,8 +151,14 @@ QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
 
 QString chosenNameFilter(const QFileDialog &dialog)
 {
-    const QComboBox *entries = filterEntries(dialog);
-    return entries ? dialog.nameFilters().value(entries->currentIndex()) : dialog.selectedNameFilter();
+    // With the patterns hidden, Qt 6.4 answers with the caption alone; the
+    // captions differ, so it leads back to one entry.
+    const QString chosen = dialog.selectedNameFilter();
+    for (const QString &filter : dialog.nameFilters()) {
+        if (filter == chosen || filter.section(QStringLiteral(" ("), 0, -2) == chosen)
+            return filter;
+    }
+    return chosen;
 }
 
 void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
@@ -150,10 +170,12 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
                                                                    : QFileDialog::AcceptOpen);
     // Neither kind insists that the file exist: the caller reports a missing one.
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setProxyModel(new LocaleFileDetails(&dialog));
     dialog.setNameFilter(state.filter);
     if (!state.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(state.defaultSuffix);
-    selectNameFilterEntry(dialog, state.lastFilter);
+    if (!state.lastFilter.isEmpty())
+        dialog.selectNameFilter(state.lastFilter);
     if (!state.lastFile.isEmpty()) {
         dialog.setDirectory(QFileInfo(state.lastFile).absolutePath());
         dialog.selectFile(QFileInfo(state.lastFile).fileName());
@@ -172,11 +194,10 @@ QString qtFilterFromPairs(const QString &pairs)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString name = parts[i].trimmed();
         const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-        // A name that already shows its patterns keeps them as written.
-        if (name.endsWith(QLatin1Char(')')) && name.contains(QLatin1Char('(')))
-            entries << name;
-        else
-            entries << QStringLiteral("%1 (%2)").arg(name, patterns);
+        // Qt shows an entry without its last parentheses, so a caption that
+        // names its own patterns ("Fichier image JPEG (*.jpg)") is shown
+        // whole and each entry is told apart.
+        entries << QStringLiteral("%1 (%2)").arg(name, patterns);
     }
     return entries.join(QStringLiteral(";;"));
 }

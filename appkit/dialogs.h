@@ -52,11 +52,13 @@ public:
 };
 
 // Sets `dialog` up as `state` asks, before it runs: the filter entries show
-// their captions alone, their patterns still apply.
+// their captions alone, their patterns still apply; sizes, dates and
+// folders read in the default locale.
 void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state);
 // The filter entry chosen in `dialog`, with its patterns, as `lastFilter` keeps it.
 QString chosenNameFilter(const QFileDialog &dialog);
 
 // Qt reads a filter as "Name (*.a *.b);;…"; card-set tools write it as
-// "Name|*.a;*.b|…". This turns the second form into the first.
+// "Name|*.a;*.b|…". This turns the second form into the first, each
+// caption kept whole.
 QString qtFilterFromPairs(const QString &pairs);

@@ -7,8 +7,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <csignal>
-
 bool installFrenchQt(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
@@ -26,9 +24,4 @@ QCommandLineOption addFrenchHelpOption(QCommandLineParser &parser)
                                   QStringLiteral("Afficher cette aide."));
     parser.addOption(help);
     return help;
-}
-
-void keepRunningPastFileSizeLimit()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -14,8 +14,3 @@ bool installFrenchQt(QCoreApplication &app);
 // English text even with the French translation installed. The caller
 // prints parser.helpText() when it is set.
 QCommandLineOption addFrenchHelpOption(QCommandLineParser &parser);
-
-// A save that crosses the file-size limit must fail as an error the user
-// reads ("le fichier est trop grand"), not kill the program: ignore SIGXFSZ
-// so that the write returns EFBIG instead.
-void keepRunningPastFileSizeLimit();

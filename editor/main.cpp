@@ -1,22 +1,18 @@
 #include "commandline.h"
 #include "editorwindow.h"
-#include "frenchqt.h"
-#include "programicon.h"
+#include "programsetup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    const ProgramIdentity program{QStringLiteral("Deckwright"), QStringLiteral(DECKWRIGHT_VERSION),
+                                  QStringLiteral("io.github.zelki.Deckwright")};
+    const auto line = readCommandLineWithoutDisplay(argc, argv, program, deckwright::readCommandLine);
+    if (line.answer.given)
+        return printAnswer(line.answer);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Deckwright"));
-    QApplication::setApplicationVersion(QStringLiteral(DECKWRIGHT_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelki.Deckwright"));
-    QApplication::setWindowIcon(programIcon(QStringLiteral("io.github.zelki.Deckwright")));
-    installFrenchQt(app);
-    keepRunningPastFileSizeLimit();
-    const deckwright::CommandLine line = deckwright::readCommandLine(QApplication::arguments());
-    if (line.answered)
-        return deckwright::printAnswer(line);
+    setUpProgram(app, program);
     QtDialogs dialogs;
     deckwright::TForm1 Form1(dialogs);
     Form1.show();

@@ -12,3 +12,7 @@ cmake --build build/deb -j"$(nproc)"
 rm -rf build/deb/packages
 cpack -G DEB -B "$PWD/build/deb/packages" --config build/deb/CPackConfig.cmake > /dev/null
 ls build/deb/packages/*.deb
+# Debian's own checker, where it is installed: no error and no warning.
+if command -v lintian > /dev/null; then
+    lintian build/deb/packages/*.deb
+fi

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "programsetup.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 class Dialogs;
 
@@ -10,24 +13,26 @@ namespace deckwright {
 class TForm1;
 
 // What Deckwright's command line asks for: either a window, perhaps with a
-// set to open in it, or an answer (the help, the version, a mistake) that is
-// printed before the program ends without a window.
+// set to open in it, or an answer printed before the program ends without
+// one.
 struct CommandLine {
-    QString setPath;      // the set to open at start; empty for a new one
-    bool answered = false;
-    int exitCode = 0;
-    QString answer;       // for the standard output, or the error output when exitCode is not 0
+    CommandLineAnswer answer;
+    // The set to open at start as it was given (a path or an address), to
+    // name it in messages; empty for a new set.
+    QString given;
+    // The file it names on this computer, exactly the bytes the file system
+    // knows it by; empty when `given` is an address of another kind.
+    QByteArray nativePath;
 };
 
-// Reads `arguments` (the program's name first). The texts of Qt's own
-// options are French once installFrenchQt() has run.
-CommandLine readCommandLine(const QStringList &arguments);
-
-// Prints the answer where it belongs and gives the exit code.
-int printAnswer(const CommandLine &line);
+// Reads `arguments` (the program's name first), as the system handed them
+// over. Needs the application object; the texts of Qt's own options are
+// French once the program is set up (setUpProgram).
+CommandLine readCommandLine(const QByteArrayList &arguments);
 
 // Opens the set named on the command line as "Ouvrir un set de cartes"
-// would, with the same messages, inside the guard; the window must exist.
+// would, inside the guard; the window must exist. A name that leads to no
+// file, to a folder or to another computer is told as such, naming it.
 void openGivenSet(TForm1 &window, Dialogs &dialogs, const CommandLine &line);
 
 } // namespace deckwright

@@ -2,13 +2,15 @@
 
 #include "cp1252validator.h"
 #include "guard.h"
+#include "inputfile.h"
 #include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +19,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+
+#include <filesystem>
+#include <system_error>
 
 namespace deckwright {
 
@@ -170,6 +175,8 @@ void TForm1::connectHandlers()
         connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
         connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
                        [this, image](const QString &path) { importPicture(image->tag(), path); });
+        connectGuarded(image, &SlotPicture::pasteRefused, this, m_dialogs,
+                       [this](const QString &why) { m_dialogs.warning(this, why); });
     }
 }
 
@@ -243,10 +250,15 @@ void TForm1::OpenSet1Click()
 
 void TForm1::openSet(const QString &path)
 {
+    openSet(QFile::encodeName(path), path);
+}
+
+void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
+{
     // The library applies a set wholly or not at all, so the window is
     // updated only here, after it has succeeded.
     QString name;
-    if (!LoadCardsSet(path, SlotImages, name)) {
+    if (!LoadCardsSet(nativePath, shownName, SlotImages, name)) {
         m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
         return;
     }
@@ -266,9 +278,19 @@ void TForm1::openSet(const QString &path)
 void TForm1::SaveSet1Click()
 {
     // A first save starts in the user's own sets folder, which the game also
-    // lists; later ones start from the file chosen last.
-    if (SaveDialog1.lastFile.isEmpty() && QDir().mkpath(userSetsPath()))
-        SaveDialog1.startFolder = userSetsPath();
+    // lists; later ones start from the file chosen last. A folder that
+    // cannot be made is told before the dialog opens elsewhere, where the
+    // game will not look.
+    if (SaveDialog1.lastFile.isEmpty()) {
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(userSetsPath()).toStdString(), error);
+        if (!error)
+            SaveDialog1.startFolder = userSetsPath();
+        else
+            m_dialogs.warning(this, QStringLiteral("Le dossier de vos sets de cartes, « %1 », n'a pas pu être créé : "
+                                                   "%2. Enregistré ailleurs, le set n'apparaîtra pas dans le jeu.")
+                                        .arg(userSetsPath(), systemErrorText(error.value())));
+    }
     const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
     if (!fileName.isEmpty())
         saveSet(fileName);

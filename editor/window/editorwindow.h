@@ -49,6 +49,9 @@ public:
     // errors, changing nothing either, so that the one guard around every
     // event reports them alike; whoever calls these outside an event catches.
     void openSet(const QString &path);
+    // The same for a name exactly as the file system holds it, which need
+    // not be valid in the user's encoding; `shownName` names it in messages.
+    void openSet(const QByteArray &nativePath, const QString &shownName);
     void saveSet(const QString &path);
     // At start: each copy that a save killed in the middle left (see
     // savecopies.h) is offered back over its file, or kept where the user

@@ -1,5 +1,7 @@
 #include "slotpicture.h"
 
+#include "pastedfile.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QUrl>
 
 namespace deckwright {
@@ -44,7 +47,7 @@ public:
         // Queued, so that the picture dialog does not run inside the
         // assistive tool's request, which would wait for it.
         auto *slot = static_cast<SlotPicture *>(widget());
-        QMetaObject::invokeMethod(slot, &SlotPicture::clicked, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(slot, &SlotPicture::choose, Qt::QueuedConnection);
     }
 };
 
@@ -56,6 +59,20 @@ QAccessibleInterface *slotAccessibleFactory(const QString &className, QObject *o
 }
 
 } // namespace
+
+template <typename... Parameters, typename... Arguments>
+void SlotPicture::runKeepingFocus(void (SlotPicture::*signal)(Parameters...), const Arguments &...arguments)
+{
+    const QPointer<QWidget> before = window()->focusWidget();
+    (this->*signal)(arguments...);
+    QWidget *back = before ? before.data() : this;
+    back->setFocus(Qt::OtherFocusReason);
+}
+
+void SlotPicture::choose()
+{
+    runKeepingFocus(&SlotPicture::clicked);
+}
 
 SlotPicture::SlotPicture(int tag, const QString &caption, QWidget *parent)
     : QLabel(parent)
@@ -106,16 +123,18 @@ void SlotPicture::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     event->accept();
     if (click)
-        emit clicked();
+        choose();
 }
 
 void SlotPicture::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
         event->accept();
-        const QString path = offeredFile(QGuiApplication::clipboard()->mimeData());
-        if (!path.isEmpty())
-            emit pictureOffered(path);
+        const PastedFile pasted = pastedFile(QGuiApplication::clipboard()->mimeData());
+        if (pasted.path.isEmpty())
+            runKeepingFocus(&SlotPicture::pasteRefused, pasted.refusal);
+        else
+            runKeepingFocus(&SlotPicture::pictureOffered, pasted.path);
         return;
     }
     if (event->modifiers() & ~Qt::KeypadModifier) {
@@ -127,7 +146,7 @@ void SlotPicture::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
-        emit clicked();
+        choose();
         break;
     default:
         QLabel::keyPressEvent(event);
@@ -154,7 +173,8 @@ void SlotPicture::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // Queued, so that the program the file came from is released before a
     // warning about the picture waits for the user.
-    QMetaObject::invokeMethod(this, [this, path] { emit pictureOffered(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { runKeepingFocus(&SlotPicture::pictureOffered, path); }, Qt::QueuedConnection);
 }
 
 // The frame is drawn over the picture's edge, inside the control, so the
@@ -182,9 +202,7 @@ QString slotDescription(bool holdsPicture)
 
 QString offeredFile(const QMimeData *data)
 {
-    if (!data || !data->hasUrls())
-        return {};
-    const QList<QUrl> urls = data->urls();
+    const QList<QUrl> urls = offeredAddresses(data);
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return {};
     return urls.constFirst().toLocalFile();

@@ -24,10 +24,14 @@ public:
 
     void showPicture(const QImage &picture);
     void showNothing();
+    // Chooses the slot's picture as a click does.
+    void choose();
 
 signals:
     void clicked();
     void pictureOffered(const QString &path);
+    // A paste that offered no file; `why` says so to the user.
+    void pasteRefused(const QString &why);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -39,6 +43,12 @@ protected:
 
 private:
     void describe(bool holdsPicture);
+    // Emits `signal` with `arguments`; once the command behind it and its
+    // dialogs are over, the keyboard is back where it was (this slot, when
+    // the command came from the keyboard), or on this slot when a window
+    // manager left the window without a focused widget meanwhile.
+    template <typename... Parameters, typename... Arguments>
+    void runKeepingFocus(void (SlotPicture::*signal)(Parameters...), const Arguments &...arguments);
 
     int m_tag;
     bool m_pressed = false;

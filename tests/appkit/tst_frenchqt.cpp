@@ -6,6 +6,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +47,8 @@ private slots:
     void fileDialog_data();
     void fileDialog();
     void contextMenu();
+    void detailsInEveryLocale_data();
+    void detailsInEveryLocale();
 };
 
 void TestFrenchQt::initTestCase()
@@ -95,6 +102,51 @@ void TestFrenchQt::contextMenu()
             items << plain(action->text());
     for (const char *item : {"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer", "Tout sélectionner"})
         QVERIFY2(items.contains(QString::fromUtf8(item)), qPrintable(items.join(QStringLiteral(" | "))));
+}
+
+void TestFrenchQt::detailsInEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+
+    // A locale need not be generated on the machine: Qt reads its name.
+    for (const char *locale : {"C", "C.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+// The file dialog's list, shown by another process under the desktop's
+// locale: sizes, dates and types read French whatever it is.
+void TestFrenchQt::detailsInEveryLocale()
+{
+    QFETCH(QString, locale);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sous-dossier")));
+    QFile data(folder.filePath(QStringLiteral("notes")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(75540, '\0'));
+    const QDateTime modified(QDate(2026, 3, 5), QTime(14, 7));
+    QVERIFY(data.setFileTime(modified, QFileDevice::FileModificationTime));
+    data.close();
+    const QDateTime folderModified = QFileInfo(folder.filePath(QStringLiteral("sous-dossier"))).lastModified();
+
+    QProcess shown;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LANG", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES"})
+        environment.insert(QString::fromLatin1(name), locale);
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    shown.setProcessEnvironment(environment);
+    shown.start(QStringLiteral(DIALOGTEXTS), {folder.path()});
+    QVERIFY(shown.waitForFinished(30000));
+    QCOMPARE(shown.exitCode(), 0);
+
+    const QLocale french(QLocale::French, QLocale::France);
+    const QStringList expected{
+        QStringList{"notes", french.formattedDataSize(75540), "inconnu", french.toString(modified, QLocale::ShortFormat)}
+            .join(QLatin1Char('\t')),
+        QStringList{"sous-dossier", QString(), "Dossier", french.toString(folderModified, QLocale::ShortFormat)}
+            .join(QLatin1Char('\t'))};
+    QCOMPARE(QString::fromUtf8(shown.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    QCOMPARE(french.formattedDataSize(75540), QStringLiteral("73,77 Kio"));
 }
 
 QTEST_MAIN(TestFrenchQt)

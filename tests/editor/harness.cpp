@@ -25,6 +25,8 @@ void compareMessage(const Message &message, int kind, const QString &text)
 QString FakeDialogs::chooseFile(QWidget *, FileDialogState &state)
 {
     asked.append(state);
+    if (whileOpen)
+        whileOpen();
     if (answers.isEmpty()) {
         qWarning("a file dialog ran that the test did not expect");
         return {};

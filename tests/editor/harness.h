@@ -40,6 +40,8 @@ public:
 
     QStringList answers;
     QList<bool> replies;
+    // Runs while a file dialog is open, as a window manager would act then.
+    std::function<void()> whileOpen;
     QList<FileDialogState> asked;
     QList<Message> messages;
 };

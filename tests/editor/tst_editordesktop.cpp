@@ -1,5 +1,6 @@
 #include "cardsetbytes.h"
 #include "commandline.h"
+#include "filedialoginsides.h"
 #include "frenchqt.h"
 #include "harness.h"
 #include "setfolders.h"
@@ -20,6 +21,9 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <cstdio>
+#include <unistd.h>
+
 // Where the editor meets the desktop: files dropped or pasted, a set named
 // on the command line, the file dialogs as Qt shows them, and the folder a
 // first save starts in.
@@ -33,17 +37,25 @@ private slots:
 
     void pictureDroppedOrPastedOnSlot_data();
     void pictureDroppedOrPastedOnSlot();
-    void pasteTakesOnlyOneFile_data();
-    void pasteTakesOnlyOneFile();
+    void pasteOffersOneFile_data();
+    void pasteOffersOneFile();
     void cardsSetDroppedOnWindow_data();
     void cardsSetDroppedOnWindow();
     void commandLineAnswers_data();
     void commandLineAnswers();
     void commandLineOpensAsOuvrir_data();
     void commandLineOpensAsOuvrir();
+    void commandLineSaysWhatIsWrong_data();
+    void commandLineSaysWhatIsWrong();
+    void commandLineOpensExactBytes_data();
+    void commandLineOpensExactBytes();
     void setLeavingSlotsEmptyIsNotSaveable_data();
     void setLeavingSlotsEmptyIsNotSaveable();
+    void focusReturnsToSlotAfterItsDialog_data();
+    void focusReturnsToSlotAfterItsDialog();
     void firstSaveStartsInUserFolder();
+    void firstSaveSaysWhyUserFolderIsMissing_data();
+    void firstSaveSaysWhyUserFolderIsMissing();
     void fileDialogsShowCaptionsInFrench_data();
     void fileDialogsShowCaptionsInFrench();
     void fileDialogRestoresFilterOfSameCaption();
@@ -205,40 +217,92 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
     QVERIFY(form.slotFilled()[slot]);
 }
 
-void TestEditorDesktop::pasteTakesOnlyOneFile_data()
+void TestEditorDesktop::pasteOffersOneFile_data()
 {
     QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("refusal"); // empty when the picture is taken; %1 stands for the test's folder
 
-    QTest::newRow("picture data without a file") << "image";
-    QTest::newRow("a path as text") << "text";
-    QTest::newRow("two files") << "two files";
-    QTest::newRow("a web address") << "web";
-    QTest::newRow("nothing") << "nothing";
+    const QString none;
+    QTest::newRow("a file") << "file" << none;
+    QTest::newRow("a file list with a comment line") << "commented list" << none;
+    QTest::newRow("a path as text") << "path" << none;
+    QTest::newRow("a path as text, with its line's end") << "path and newline" << none;
+    QTest::newRow("a file's address as text") << "address as text" << none;
+    QTest::newRow("a file's address on localhost") << "localhost" << none;
+    QTest::newRow("two files") << "two files"
+                               << "Rien n'a été collé : le presse-papiers contient 2 fichiers, et une case ne reçoit "
+                                  "qu'une image.";
+    QTest::newRow("a web address") << "web"
+                                   << "Rien n'a été collé : « https://example.org/card.png » n'est pas un fichier de "
+                                      "cet ordinateur.";
+    QTest::newRow("a web address as text") << "web as text"
+                                           << "Rien n'a été collé : « https://example.org/card.png » n'est pas un "
+                                              "fichier de cet ordinateur.";
+    QTest::newRow("picture data without a file")
+        << "image"
+        << "Rien n'a été collé : le presse-papiers contient une image, mais pas son fichier. Enregistrez-la en BMP, "
+           "JPEG ou PNG, puis copiez le fichier.";
+    QTest::newRow("a relative path as text") << "relative path"
+                                             << "Rien n'a été collé : le texte du presse-papiers n'est pas le chemin "
+                                                "d'un fichier.";
+    QTest::newRow("a missing file's path") << "missing"
+                                           << "Rien n'a été collé : le fichier « %1/absent.png » n'existe pas.";
+    QTest::newRow("a folder") << "folder" << "Rien n'a été collé : « %1 » est un dossier, pas une image.";
+    QTest::newRow("nothing") << "nothing" << "Rien n'a été collé : le presse-papiers est vide.";
 }
 
-// Only a file goes through the import's rules, so nothing else is taken.
-void TestEditorDesktop::pasteTakesOnlyOneFile()
+// Ctrl+V on a slot takes the one file the clipboard names, however a
+// program copied it, and says why when it names none.
+void TestEditorDesktop::pasteOffersOneFile()
 {
     QFETCH(QString, clipboard);
+    QFETCH(QString, refusal);
     const QString path = writePicture(m_dir->path(), QStringLiteral("card.png"), 5);
+    const QUrl address = QUrl::fromLocalFile(path);
     auto *data = new QMimeData;
-    if (clipboard == QLatin1String("image"))
-        data->setImageData(fixtures::cardPicture(5));
-    else if (clipboard == QLatin1String("text"))
+    if (clipboard == QLatin1String("file"))
+        data->setUrls({address});
+    else if (clipboard == QLatin1String("commented list"))
+        data->setData(QStringLiteral("text/uri-list"), "# copié par un gestionnaire de fichiers\r\n" + address.toEncoded() + "\r\n");
+    else if (clipboard == QLatin1String("path"))
         data->setText(path);
+    else if (clipboard == QLatin1String("path and newline"))
+        data->setText(path + QLatin1Char('\n'));
+    else if (clipboard == QLatin1String("address as text"))
+        data->setText(address.toString());
+    else if (clipboard == QLatin1String("localhost"))
+        data->setUrls({QUrl(QStringLiteral("file://localhost") + path)});
     else if (clipboard == QLatin1String("two files"))
-        data->setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)});
+        data->setUrls({address, address});
     else if (clipboard == QLatin1String("web"))
         data->setUrls({QUrl(QStringLiteral("https://example.org/card.png"))});
+    else if (clipboard == QLatin1String("web as text"))
+        data->setText(QStringLiteral("https://example.org/card.png"));
+    else if (clipboard == QLatin1String("image"))
+        data->setImageData(fixtures::cardPicture(5));
+    else if (clipboard == QLatin1String("relative path"))
+        data->setText(QStringLiteral("card.png"));
+    else if (clipboard == QLatin1String("missing"))
+        data->setText(m_dir->filePath(QStringLiteral("absent.png")));
+    else if (clipboard == QLatin1String("folder"))
+        data->setUrls({QUrl::fromLocalFile(m_dir->path())});
     QGuiApplication::clipboard()->setMimeData(data);
     m_editor->press(Qt::Key_Tab);
+    QCOMPARE(m_editor->focused(), m_editor->form().slotViews()[0]);
     const WindowState before = m_editor->state();
 
     m_editor->press(Qt::Key_V, Qt::ControlModifier);
 
-    QVERIFY(m_editor->state() == before);
-    QVERIFY(m_editor->dialogs.messages.isEmpty());
     QVERIFY(m_editor->dialogs.asked.isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY(m_editor->dialogs.messages.isEmpty());
+        QVERIFY(showsColour(m_editor->form().slotImages()[0].image(), fixtures::seedColour(5), 6));
+        QVERIFY(m_editor->form().slotFilled()[0]);
+    } else {
+        refusal.replace(QLatin1String("%1"), m_dir->path());
+        QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, refusal}}));
+        QVERIFY(m_editor->state() == before);
+    }
 }
 
 void TestEditorDesktop::cardsSetDroppedOnWindow_data()
@@ -298,47 +362,69 @@ void TestEditorDesktop::cardsSetDroppedOnWindow()
 
 void TestEditorDesktop::commandLineAnswers_data()
 {
-    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArrayList>("arguments");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("answerHolds");
-    QTest::addColumn<QString>("setPath");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QByteArray>("nativePath");
 
     const QStringList none;
-    QTest::newRow("nothing") << none << false << 0 << none << QString();
-    QTest::newRow("a set") << QStringList{"Jeu.zdk"} << false << 0 << none << "Jeu.zdk";
-    QTest::newRow("a set's address") << QStringList{"file:///tmp/Mon%20jeu.zdk"} << false << 0 << none
-                                     << "/tmp/Mon jeu.zdk";
+    QTest::newRow("nothing") << QByteArrayList{} << false << 0 << none << QString() << QByteArray();
+    QTest::newRow("a set") << QByteArrayList{"Jeu.zdk"} << false << 0 << none << "Jeu.zdk" << QByteArray("Jeu.zdk");
+    QTest::newRow("a set's address") << QByteArrayList{"file:///tmp/Mon%20jeu.zdk"} << false << 0 << none
+                                     << "file:///tmp/Mon%20jeu.zdk" << QByteArray("/tmp/Mon jeu.zdk");
+    QTest::newRow("a set's address on localhost") << QByteArrayList{"file://localhost/tmp/jeu.zdk"} << false << 0
+                                                  << none << "file://localhost/tmp/jeu.zdk" << QByteArray("/tmp/jeu.zdk");
+    QTest::newRow("a set's address on another computer")
+        << QByteArrayList{"file://serveur/tmp/jeu.zdk"} << false << 0 << none << "file://serveur/tmp/jeu.zdk"
+        << QByteArray();
+    QTest::newRow("a web address") << QByteArrayList{"http://example.org/jeu.zdk"} << false << 0 << none
+                                   << "http://example.org/jeu.zdk" << QByteArray();
+    QTest::newRow("a Latin-1 name") << QByteArrayList{"/tmp/\xe9t\xe9.zdk"} << false << 0 << none
+                                    << QFile::decodeName("/tmp/\xe9t\xe9.zdk") << QByteArray("/tmp/\xe9t\xe9.zdk");
+    QTest::newRow("a Latin-1 name's address") << QByteArrayList{"file:///tmp/%E9t%E9.zdk"} << false << 0 << none
+                                              << "file:///tmp/%E9t%E9.zdk" << QByteArray("/tmp/\xe9t\xe9.zdk");
+    QTest::newRow("a UTF-8 name's address") << QByteArrayList{"file:///tmp/%C3%A9t%C3%A9.zdk"} << false << 0 << none
+                                            << "file:///tmp/%C3%A9t%C3%A9.zdk" << QByteArray("/tmp/\xc3\xa9t\xc3\xa9.zdk");
+    // What the QApplication takes for itself once it exists.
+    QTest::newRow("Qt's own options") << QByteArrayList{"-platform", "offscreen", "-style=fusion", "-reverse", "Jeu.zdk"}
+                                      << false << 0 << none << "Jeu.zdk" << QByteArray("Jeu.zdk");
     const QStringList help{"Deckwright, l'éditeur des sets de cartes de Zelki.", "--version", "fichier",
                            "Le set de cartes (.zdk) à ouvrir au démarrage.", "Afficher cette aide.",
                            "Afficher les informations de version.", "Utilisation"};
-    QTest::newRow("--help") << QStringList{"--help"} << true << 0 << help << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << true << 0 << help << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << true << 0 << QStringList{"Deckwright 1.0"} << QString();
-    QTest::newRow("an unknown option") << QStringList{"--couleur"} << true << 1 << QStringList{"couleur"} << QString();
-    QTest::newRow("two sets") << QStringList{"a.zdk", "b.zdk"} << true << 1
-                              << QStringList{"Un seul set de cartes peut être ouvert à la fois."} << QString();
+    QTest::newRow("--help") << QByteArrayList{"--help"} << true << 0 << help << QString() << QByteArray();
+    QTest::newRow("-h") << QByteArrayList{"-h"} << true << 0 << help << QString() << QByteArray();
+    QTest::newRow("--version") << QByteArrayList{"--version"} << true << 0 << QStringList{"Deckwright 1.0"}
+                               << QString() << QByteArray();
+    QTest::newRow("an unknown option") << QByteArrayList{"--couleur"} << true << 1 << QStringList{"couleur"}
+                                       << QString() << QByteArray();
+    QTest::newRow("two sets") << QByteArrayList{"a.zdk", "b.zdk"} << true << 1
+                              << QStringList{"Un seul set de cartes peut être ouvert à la fois."} << QString()
+                              << QByteArray();
 }
 
 void TestEditorDesktop::commandLineAnswers()
 {
-    QFETCH(QStringList, arguments);
+    QFETCH(QByteArrayList, arguments);
     QFETCH(bool, answered);
     QFETCH(int, exitCode);
     QFETCH(QStringList, answerHolds);
-    QFETCH(QString, setPath);
+    QFETCH(QString, given);
+    QFETCH(QByteArray, nativePath);
 
-    const deckwright::CommandLine line = deckwright::readCommandLine(QStringList{"deckwright"} + arguments);
+    const deckwright::CommandLine line = deckwright::readCommandLine(QByteArrayList{"deckwright"} + arguments);
 
-    QCOMPARE(line.answered, answered);
-    QCOMPARE(line.exitCode, exitCode);
-    QCOMPARE(line.setPath, setPath);
+    QCOMPARE(line.answer.given, answered);
+    QCOMPARE(line.answer.exitCode, exitCode);
+    QCOMPARE(line.given, given);
+    QCOMPARE(line.nativePath, nativePath);
     for (const QString &part : answerHolds)
-        QVERIFY2(line.answer.contains(part), qPrintable(line.answer));
+        QVERIFY2(line.answer.text.contains(part), qPrintable(line.answer.text));
     // Qt's own texts are French too.
-    QVERIFY2(!line.answer.contains(QLatin1String("Usage")), qPrintable(line.answer));
-    QVERIFY2(!line.answer.contains(QLatin1String("Displays")), qPrintable(line.answer));
-    QVERIFY2(!line.answer.contains(QLatin1String("Unknown")), qPrintable(line.answer));
+    QVERIFY2(!line.answer.text.contains(QLatin1String("Usage")), qPrintable(line.answer.text));
+    QVERIFY2(!line.answer.text.contains(QLatin1String("Displays")), qPrintable(line.answer.text));
+    QVERIFY2(!line.answer.text.contains(QLatin1String("Unknown")), qPrintable(line.answer.text));
 }
 
 void TestEditorDesktop::commandLineOpensAsOuvrir_data()
@@ -347,7 +433,6 @@ void TestEditorDesktop::commandLineOpensAsOuvrir_data()
 
     QTest::newRow("a set") << "set";
     QTest::newRow("not a card set") << "text";
-    QTest::newRow("missing") << "missing";
     QTest::newRow("five bytes") << "five bytes";
 }
 
@@ -359,7 +444,7 @@ void TestEditorDesktop::commandLineOpensAsOuvrir()
     const QString path = m_dir->filePath(QStringLiteral("jeu.zdk"));
     if (file == QLatin1String("set")) {
         fixtures::writeSet(m_dir->path(), QStringLiteral("jeu.zdk"), QStringLiteral("Ligne"), 60);
-    } else if (file != QLatin1String("missing")) {
+    } else {
         QFile bytes(path);
         QVERIFY(bytes.open(QIODevice::WriteOnly));
         bytes.write(file == QLatin1String("text") ? QByteArray("texte\n").repeated(50) : QByteArray("ZDK\0\0", 5));
@@ -367,8 +452,8 @@ void TestEditorDesktop::commandLineOpensAsOuvrir()
 
     m_editor->chooseFromMenu(m_editor->form().openSetAction(), path);
     EditorHarness fromLine;
-    const deckwright::CommandLine line = deckwright::readCommandLine({QStringLiteral("deckwright"), path});
-    QVERIFY(!line.answered);
+    const deckwright::CommandLine line = deckwright::readCommandLine({"deckwright", QFile::encodeName(path)});
+    QVERIFY(!line.answer.given);
     deckwright::openGivenSet(fromLine.form(), fromLine.dialogs, line);
 
     QCOMPARE(fromLine.dialogs.messages, m_editor->dialogs.messages);
@@ -377,6 +462,73 @@ void TestEditorDesktop::commandLineOpensAsOuvrir()
     QCOMPARE(m_editor->dialogs.messages.isEmpty(), file == QLatin1String("set"));
     if (file == QLatin1String("set"))
         QCOMPARE(fromLine.form().nameBox()->text(), QStringLiteral("Ligne"));
+}
+
+void TestEditorDesktop::commandLineSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a missing file") << QByteArray("absent.zdk") << "Le fichier « %1/absent.zdk » n'existe pas.";
+    QTest::newRow("a missing folder on the way") << QByteArray("rien/jeu.zdk")
+                                                  << "Le fichier « %1/rien/jeu.zdk » n'existe pas.";
+    QTest::newRow("a folder") << QByteArray("dossier.zdk") << "« %1/dossier.zdk » est un dossier, pas un set de cartes.";
+    QTest::newRow("a web address") << QByteArray("http://example.org/jeu.zdk")
+                                   << "« http://example.org/jeu.zdk » n'est pas un fichier de cet ordinateur : "
+                                      "Deckwright n'ouvre que des fichiers.";
+}
+
+// A name that leads nowhere is told as such, by its name, and changes nothing.
+void TestEditorDesktop::commandLineSaysWhatIsWrong()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dossier.zdk")));
+    if (!argument.contains(':'))
+        argument = QFile::encodeName(m_dir->path()) + '/' + argument;
+    const WindowState before = m_editor->state();
+
+    deckwright::openGivenSet(m_editor->form(), m_editor->dialogs,
+                             deckwright::readCommandLine({"deckwright", argument}));
+
+    message.replace(QLatin1String("%1"), m_dir->path());
+    QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, message}}));
+    QVERIFY(m_editor->state() == before);
+}
+
+void TestEditorDesktop::commandLineOpensExactBytes_data()
+{
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<bool>("asAddress");
+
+    QTest::newRow("Latin-1 name") << QByteArray("\xe9t\xe9.zdk") << false;
+    QTest::newRow("Latin-1 name's address") << QByteArray("\xe9t\xe9.zdk") << true;
+    QTest::newRow("UTF-8 name's address") << QByteArray("\xc3\xa9t\xc3\xa9.zdk") << true;
+    QTest::newRow("name like an address") << QByteArray("notes:jeu.zdk") << false;
+}
+
+// The name as the folder holds it, whatever its encoding, as the game's scan
+// reads such names; a name given as it stands is relative to the working folder.
+void TestEditorDesktop::commandLineOpensExactBytes()
+{
+    QFETCH(QByteArray, fileName);
+    QFETCH(bool, asAddress);
+    const QString set = fixtures::writeSet(m_dir->path(), QStringLiteral("plain.zdk"), QStringLiteral("Octets"), 30);
+    const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + fileName;
+    QVERIFY(::rename(QFile::encodeName(set).constData(), path.constData()) == 0);
+    const QByteArray argument = asAddress ? "file://" + path.toPercentEncoding("/") : fileName;
+    const QDir working = QDir::current();
+    QDir::setCurrent(m_dir->path());
+
+    const deckwright::CommandLine line = deckwright::readCommandLine({"deckwright", argument});
+    deckwright::openGivenSet(m_editor->form(), m_editor->dialogs, line);
+    QDir::setCurrent(working.path());
+    // The scratch folder is removed by names read as UTF-8, which this one may not be.
+    ::unlink(path.constData());
+
+    QVERIFY(m_editor->dialogs.messages.isEmpty());
+    QCOMPARE(m_editor->form().nameBox()->text(), QStringLiteral("Octets"));
+    QVERIFY(m_editor->form().saveSetAction()->isEnabled());
 }
 
 void TestEditorDesktop::setLeavingSlotsEmptyIsNotSaveable_data()
@@ -414,6 +566,55 @@ void TestEditorDesktop::setLeavingSlotsEmptyIsNotSaveable()
     QCOMPARE(m_editor->fileMenuOffersSave(), fullSetBefore);
 }
 
+void TestEditorDesktop::focusReturnsToSlotAfterItsDialog_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("answer");
+
+    for (const char *opener : {"keyboard", "click", "click, nothing focused"}) {
+        QTest::addRow("%s, picture taken", opener) << opener << "card.png";
+        QTest::addRow("%s, picture refused", opener) << opener << "wide.png";
+        QTest::addRow("%s, dialog cancelled", opener) << opener << "";
+    }
+}
+
+// Even when the window manager left the window without a focused widget
+// while the dialog was open: the keyboard is back on the slot that opened
+// it from the keyboard; a click leaves the focus where it was, on the slot
+// when it was nowhere.
+void TestEditorDesktop::focusReturnsToSlotAfterItsDialog()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, answer);
+    constexpr int slot = 3;
+    deckwright::SlotPicture *view = m_editor->form().slotViews()[slot];
+    writePicture(m_dir->path(), QStringLiteral("card.png"), 8);
+    writePicture(m_dir->path(), QStringLiteral("wide.png"), 8, QSize(120, 160));
+    QLineEdit *nameBox = m_editor->form().nameBox();
+    nameBox->setFocus();
+    m_editor->dialogs.whileOpen = [] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    };
+    const QString file = answer.isEmpty() ? answer : m_dir->filePath(answer);
+
+    if (opener == QLatin1String("keyboard")) {
+        for (int tab = 0; tab <= slot; ++tab)
+            m_editor->press(Qt::Key_Tab);
+        QCOMPARE(m_editor->focused(), view);
+        m_editor->dialogs.answers << file;
+        m_editor->press(Qt::Key_Space);
+    } else {
+        if (opener != QLatin1String("click"))
+            nameBox->clearFocus();
+        m_editor->clickSlot(slot, file);
+    }
+
+    QCOMPARE(m_editor->dialogs.asked.size(), 1);
+    QCOMPARE(m_editor->dialogs.messages.size(), answer == QLatin1String("wide.png") ? 1 : 0);
+    QCOMPARE(m_editor->focused(), opener == QLatin1String("click") ? static_cast<QWidget *>(nameBox) : view);
+}
+
 void TestEditorDesktop::firstSaveStartsInUserFolder()
 {
     deckwright::TForm1 &form = m_editor->form();
@@ -434,14 +635,55 @@ void TestEditorDesktop::firstSaveStartsInUserFolder()
     QVERIFY(QFile::exists(saved));
 }
 
+void TestEditorDesktop::firstSaveSaysWhyUserFolderIsMissing_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("a file where a folder goes") << "file" << "un élément du chemin n'est pas un dossier";
+    QTest::newRow("a read-only home") << "read-only" << "permission refusée";
+}
+
+// Told before the dialog opens, with the cause; the dialog still opens.
+void TestEditorDesktop::firstSaveSaysWhyUserFolderIsMissing()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, cause);
+    const QString data = m_dir->filePath(QStringLiteral("data"));
+    if (obstacle == QLatin1String("file")) {
+        fixtures::writeFile(data, "pas un dossier");
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes in a read-only folder");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->chooseFromMenu(form.openSetAction(),
+                             fixtures::writeSet(m_dir->path(), QStringLiteral("a.zdk"), QStringLiteral("A")));
+
+    m_editor->chooseFromMenu(form.saveSetAction(), QString(""));
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(m_editor->dialogs.messages,
+             QList<Message>({{Message::Warning, QStringLiteral("Le dossier de vos sets de cartes, « %1 », n'a pas pu "
+                                                               "être créé : %2. Enregistré ailleurs, le set "
+                                                               "n'apparaîtra pas dans le jeu.")
+                                                    .arg(userSetsPath(), cause)}}));
+    QCOMPARE(m_editor->dialogs.asked.size(), 2);
+    QVERIFY(m_editor->dialogs.asked.constLast().startFolder.isEmpty());
+}
+
 void TestEditorDesktop::fileDialogsShowCaptionsInFrench_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("captions");
 
+    // Each caption as the card-set tools write it, so the two JPEG entries
+    // are told apart.
     QTest::newRow("picture") << "picture"
-                             << QStringList{"Tous", "Portable Network Graphics", "Fichier image JPEG",
-                                            "Fichier image JPEG", "Bitmaps"};
+                             << QStringList{"Tous", "Portable Network Graphics (*.png)", "Fichier image JPEG (*.jpg)",
+                                            "Fichier image JPEG (*.jpeg)", "Bitmaps (*.bmp)"};
     QTest::newRow("open") << "open" << QStringList{"Fichier Zelki Cards Set"};
     QTest::newRow("save") << "save" << QStringList{"Fichier Zelki Cards Set"};
 }
@@ -459,7 +701,7 @@ void TestEditorDesktop::fileDialogsShowCaptionsInFrench()
 
     QFileDialog dialog;
     prepareFileDialog(dialog, state);
-    const auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    const QComboBox *types = FileDialogInsides(dialog).filterEntries();
     QVERIFY(types);
     QStringList shown;
     for (int i = 0; i < types->count(); ++i)
@@ -474,8 +716,8 @@ void TestEditorDesktop::fileDialogsShowCaptionsInFrench()
              qPrintable(buttons.join(QLatin1Char('|'))));
 }
 
-// Two entries share "Fichier image JPEG"; the one chosen last is the one
-// the next run starts with.
+// The entry the user chose last, from the keyboard, is the one the next run
+// starts with, and it filters by its own patterns.
 void TestEditorDesktop::fileDialogRestoresFilterOfSameCaption()
 {
     FileDialogState state = askedBy(QStringLiteral("picture"));
@@ -483,19 +725,20 @@ void TestEditorDesktop::fileDialogRestoresFilterOfSameCaption()
     for (int chosen : {3, 2, 4, 0}) {
         QFileDialog first;
         prepareFileDialog(first, state);
-        auto *entries = first.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QComboBox *entries = FileDialogInsides(first).filterEntries();
         QVERIFY(entries);
-        entries->setCurrentIndex(chosen);
-        emit entries->activated(chosen);
+        QTest::keyClick(entries, Qt::Key_Home);
+        for (int step = 0; step < chosen; ++step)
+            QTest::keyClick(entries, Qt::Key_Down);
         state.lastFilter = chosenNameFilter(first);
         QCOMPARE(state.lastFilter, filters.at(chosen));
 
         QFileDialog next;
         prepareFileDialog(next, state);
-        QCOMPARE(next.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentIndex(), chosen);
+        QCOMPARE(FileDialogInsides(next).filterEntries()->currentIndex(), chosen);
         const auto *model = next.findChild<QFileSystemModel *>();
         QVERIFY(model);
-        const QString patterns = filters.at(chosen).section(QLatin1Char('('), 1).chopped(1);
+        const QString patterns = filters.at(chosen).section(QLatin1Char('('), -1).chopped(1);
         QCOMPARE(model->nameFilters(), patterns.split(QLatin1Char(' ')));
     }
 }

@@ -142,8 +142,9 @@ void TestEditorFiles::dialogsRememberAndCancelChangesNothing_data()
 
     const QString cardsSets = QStringLiteral("Fichier Zelki Cards Set (*.zdk)");
     QTest::newRow("picture") << Command::Picture << FileDialogState::Mode::Open
-                             << "Tous (*.png *.jpg *.jpeg *.bmp);;Portable Network Graphics (*.png);;"
-                                "Fichier image JPEG (*.jpg);;Fichier image JPEG (*.jpeg);;Bitmaps (*.bmp)"
+                             << "Tous (*.png *.jpg *.jpeg *.bmp);;Portable Network Graphics (*.png) (*.png);;"
+                                "Fichier image JPEG (*.jpg) (*.jpg);;Fichier image JPEG (*.jpeg) (*.jpeg);;"
+                                "Bitmaps (*.bmp) (*.bmp)"
                              << QString() << true;
     QTest::newRow("open") << Command::Open << FileDialogState::Mode::Open << cardsSets << "zdk" << false;
     QTest::newRow("save") << Command::Save << FileDialogState::Mode::Save << cardsSets << "zdk" << false;

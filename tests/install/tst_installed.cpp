@@ -30,13 +30,21 @@ struct Run {
     QString err;
 };
 
-Run run(const QString &program, const QStringList &arguments)
+enum class DisplayKind { Offscreen, None };
+
+Run run(const QString &program, const QStringList &arguments, DisplayKind display = DisplayKind::Offscreen)
 {
     QTemporaryDir elsewhere;
     QProcess process;
     process.setWorkingDirectory(elsewhere.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display == DisplayKind::Offscreen) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        // As over ssh or in a plain terminal: no display of any kind.
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+    }
     // --help and --version leave through exit() with the application alive:
     // what it holds then is no leak of the program's.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
@@ -62,6 +70,8 @@ private slots:
     void links();
     void gameCommandLine_data();
     void gameCommandLine();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
     void gameLoadsItsSets_data();
     void gameLoadsItsSets();
 };
@@ -76,6 +86,13 @@ static void addRoots()
 static QString setsFolder(const QString &root)
 {
     return QFileInfo(root + QStringLiteral("/" PKG_DIR "/CardsSets")).canonicalFilePath() + QLatin1Char('/');
+}
+
+// Where a user finds the programs: bin/ under a prefix, /usr/games in the
+// package, as Debian places games and their tools.
+static QString programsFolder(const QString &root)
+{
+    return root + (root.endsWith(QLatin1String("/usr")) ? QStringLiteral("/games/") : QStringLiteral("/bin/"));
 }
 
 void TestInstalled::links_data()
@@ -93,7 +110,7 @@ void TestInstalled::links()
 {
     QFETCH(QString, root);
     QFETCH(QString, program);
-    const QFileInfo link(root + QStringLiteral("/bin/") + program);
+    const QFileInfo link(programsFolder(root) + program);
     QVERIFY2(link.isSymLink(), qPrintable(link.filePath()));
     QVERIFY(std::filesystem::read_symlink(link.filePath().toStdString()).is_relative());
     const QFileInfo target(link.canonicalFilePath());
@@ -108,7 +125,7 @@ void TestInstalled::gameCommandLine_data() { addRoots(); }
 void TestInstalled::gameCommandLine()
 {
     QFETCH(QString, root);
-    const QString zelki = root + QStringLiteral("/bin/zelki");
+    const QString zelki = programsFolder(root) + QStringLiteral("zelki");
 
     const Run help = run(zelki, {QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
@@ -125,6 +142,47 @@ void TestInstalled::gameCommandLine()
     QCOMPARE(file.exitCode, 1);
     QVERIFY(file.out.isEmpty());
     QVERIFY2(file.err.contains(QStringLiteral("Jeu.zdk")), qPrintable(file.err));
+}
+
+void TestInstalled::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("answer");
+
+    const QList<std::pair<const char *, QString>> roots{{"cmake --install", QStringLiteral(STAGE_DIR "/prefix")},
+                                                        {"unpacked .deb", QStringLiteral(STAGE_DIR "/deb/root/usr")}};
+    for (const auto &[where, root] : roots) {
+        for (const char *program : {"zelki", "deckwright"}) {
+            const QString name = QString::fromLatin1(program);
+            const QString capitalised = name.at(0).toUpper() + name.mid(1);
+            QTest::addRow("%s --help, %s", program, where) << root << name << "--help" << 0 << "Utilisation :";
+            QTest::addRow("%s -h, %s", program, where) << root << name << "-h" << 0 << "Afficher cette aide.";
+            QTest::addRow("%s --version, %s", program, where)
+                << root << name << "--version" << 0 << capitalised + QStringLiteral(" " ZELKI_VERSION);
+            QTest::addRow("%s unknown option, %s", program, where)
+                << root << name << "--couleur" << 1 << "Option inconnue \"couleur\".";
+        }
+    }
+}
+
+// Help and version are read before anything needs a display, in French.
+void TestInstalled::answersWithoutDisplay()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, program);
+    QFETCH(QString, argument);
+    QFETCH(int, exitCode);
+    QFETCH(QString, answer);
+
+    const Run answered = run(programsFolder(root) + program, {argument}, DisplayKind::None);
+
+    QCOMPARE(answered.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? answered.out : answered.err).contains(answer),
+             qPrintable(answered.out + answered.err));
+    QVERIFY2((exitCode == 0 ? answered.err : answered.out).isEmpty(), qPrintable(answered.out + answered.err));
 }
 
 void TestInstalled::gameLoadsItsSets_data() { addRoots(); }

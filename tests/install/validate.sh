@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# What desktops and software centres check in an installed tree: every
+# What desktops, software centres and man check in an installed tree: every
 # validator must pass and say nothing. `validate.sh SHARE` (the tree's share/).
 set -euo pipefail
 share=$1
@@ -24,5 +24,13 @@ for id in io.github.zelki.Zelki io.github.zelki.Deckwright; do
     done
     [ -s "$share/icons/hicolor/scalable/apps/$id.svg" ] || complain "$id" "no scalable icon"
 done
-[ "$status" -eq 0 ] && echo "desktop files, metainfo, file type and icons are valid"
+# The manual pages, read as man and lintian read them: no warning from groff,
+# a name line that whatis understands.
+for page in man6/zelki.6.gz man1/deckwright.1.gz; do
+    [ -s "$share/man/$page" ] || { complain "$page" "no manual page"; continue; }
+    out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$share/man/$page" 2>&1 > /dev/null)
+    [ -z "$out" ] || complain "$page" "$out"
+    lexgrog "$share/man/$page" > /dev/null || complain "$page" "no name line that whatis understands"
+done
+[ "$status" -eq 0 ] && echo "desktop files, metainfo, file type, icons and manual pages are valid"
 exit "$status"

@@ -1,0 +1,75 @@
+// The parts of Qt's file dialog that the programs reach for, where the
+// adapter looks for them. A Qt upgrade that moves one fails here, by name,
+// rather than leaving a dialog without its preview or its fitted columns.
+#include "dialogs.h"
+#include "filedialoginsides.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+#include <QTreeView>
+
+class TestFileDialogInsides : public QObject {
+    Q_OBJECT
+
+private slots:
+    void partsAreWhereTheAdapterLooks_data();
+    void partsAreWhereTheAdapterLooks();
+};
+
+void TestFileDialogInsides::partsAreWhereTheAdapterLooks_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("preview");
+
+    QTest::newRow("open") << false << false;
+    QTest::newRow("open with a preview") << false << true;
+    QTest::newRow("save") << true << false;
+}
+
+void TestFileDialogInsides::partsAreWhereTheAdapterLooks()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, preview);
+    FileDialogState state;
+    state.mode = save ? FileDialogState::Mode::Save : FileDialogState::Mode::Open;
+    state.filter = qtFilterFromPairs(QStringLiteral("Tous |*.png;*.jpg|Fichier image JPEG (*.jpg)|*.jpg|Bitmaps|*.bmp"));
+    state.picturePreview = preview;
+    QFileDialog dialog;
+    prepareFileDialog(dialog, state);
+
+    const FileDialogInsides insides(dialog);
+    QVERIFY2(insides.missing().isEmpty(),
+             qPrintable(QStringLiteral("Qt's file dialog has moved: ") + insides.missing().join(QStringLiteral(", "))));
+
+    // One item per name filter, in their order.
+    QCOMPARE(insides.filterEntries()->count(), dialog.nameFilters().size());
+    // The places list shows places.
+    QVERIFY(insides.places()->model()->rowCount() > 0);
+    // The preview, when there is one, stands in the dialog's grid.
+    bool previewInGrid = false;
+    for (QLabel *label : dialog.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        previewInGrid = previewInGrid || (label->minimumSize() == QSize(120, 180) && insides.layout()->indexOf(label) >= 0);
+    QCOMPARE(previewInGrid, preview);
+    // The detailed list shows the file system's columns where the adapter
+    // numbers them.
+    const QAbstractItemModel *shown = insides.details()->model();
+    const auto *files = dialog.findChild<QFileSystemModel *>();
+    QVERIFY(files);
+    for (const auto &[column, title] : {std::pair{FileDialogInsides::nameColumn, "Name"},
+                                        std::pair{FileDialogInsides::sizeColumn, "Size"},
+                                        std::pair{FileDialogInsides::typeColumn, "Type"},
+                                        std::pair{FileDialogInsides::dateColumn, "Date Modified"}}) {
+        QCOMPARE(files->headerData(column, Qt::Horizontal).toString(),
+                 QCoreApplication::translate("QFileSystemModel", title, column == 2 ? "All other platforms" : nullptr));
+        QCOMPARE(shown->headerData(column, Qt::Horizontal), files->headerData(column, Qt::Horizontal));
+    }
+}
+
+QTEST_MAIN(TestFileDialogInsides)
+#include "tst_filedialoginsides.moc"
