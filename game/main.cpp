@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Zelki"));
     QApplication::setApplicationVersion(QStringLiteral(ZELKI_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.zelki.Zelki"));
-    QApplication::setWindowIcon(programIcon(QStringLiteral("io.github.zelki.Zelki")));
+    setProgramIconAfterFirstFrame(QStringLiteral("io.github.zelki.Zelki"));
     installFrenchQt(app);
     keepRunningPastFileSizeLimit();
 

@@ -116,7 +116,6 @@ void TForm1::createComponents()
     connectGuarded(Timer1, &QTimer::timeout, this, m_dialogs, [this] { Timer1Timer(); });
 
     m_chancesFont.setPointSize(chancesPointSize);
-    m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
 }
 
 // The folders are scanned once, here; of the sets only "Default.zdk" is read
@@ -226,6 +225,10 @@ void TForm1::PaintBox1Paint(QPainter &canvas)
         }
     }
     if (running) {
+        // Looked up at the first game rather than at start-up, where finding
+        // the font would delay the first frame, which writes no text.
+        if (m_chancesAscent == 0)
+            m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
         canvas.setFont(m_chancesFont);
         canvas.setPen(Qt::white);
         canvas.drawText(QPoint(PaintBox1->width() - chancesFromRight, chancesTop + m_chancesAscent),
