@@ -1,7 +1,11 @@
 #include "bytenames.h"
 #include "gamewindowtest.h"
 
+#include "setmenu.h"
+
 #include <QActionGroup>
+#include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QTimer>
 
@@ -120,6 +124,7 @@ private slots:
     void choosingTheCheckedSetLoadsItAgain();
     void choosingABrokenSet_data();
     void choosingABrokenSet();
+    void manySetsThroughTheChooser();
 
 private:
     QString m_userSets;
@@ -656,6 +661,58 @@ void TestGameStartUp::choosingABrokenSet()
     for (const auto &row : game.state().Board)
         for (const TBoardCell &cell : row)
             QVERIFY(fixtures::sameColour(shownOn(image, cell), faceColour(defaultBase, cell.CardValue)));
+}
+
+// More sets than the menu shows: the first ones in order, then an item that
+// opens a chooser, which a keyboard finds a set in by part of its name.
+void TestGameStartUp::manySetsThroughTheChooser()
+{
+    constexpr int count = 40;
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    fixtures::writeSet(dir, "Default.zdk", "Base (defaut)", defaultBase);
+    for (int i = 1; i < count; ++i)
+        fixtures::writeSet(dir, QStringLiteral("s%1.zdk").arg(i), QString::fromUtf8("Écrin %1").arg(i, 2, 10, QChar('0')),
+                           i == 37 ? otherBase : defaultBase);
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+    showStill(window);
+    openOptions(window);
+
+    const QList<QAction *> items = setItems(window);
+    QCOMPARE(items.size(), zelki::SetMenu::maxItems);
+    QCOMPARE(items.first()->text(), QString("Base (defaut)"));
+    QVERIFY(items.first()->isChecked());
+    QCOMPARE(items.last()->text(), QString::fromUtf8("Écrin 14"));
+    QAction *chooserItem = window.setMenu()->chooserItem();
+    QVERIFY(chooserItem);
+    QCOMPARE(window.setsMenu()->actions().last(), chooserItem);
+    QCOMPARE(chooserItem->text(), QString::fromUtf8("&Tous les ensembles (40)…"));
+    // However many sets there are, the open menu fits on the screen.
+    QVERIFY(window.setsMenu()->sizeHint().height() <= window.screen()->availableGeometry().height());
+
+    chooserItem->trigger();
+    auto *chooser = window.findChild<zelki::SetChooser *>();
+    QVERIFY(chooser);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    QCOMPARE(chooser->list()->model()->rowCount(), count);
+    QCOMPARE(chooser->list()->currentIndex().data().toString(), QString("Base (defaut)"));
+    // Typed without its accent and in capitals, the name still matches.
+    QTest::keyClicks(chooser->filter(), "ECRIN 3");
+    QCOMPARE(chooser->list()->model()->rowCount(), 10);
+    QTest::keyClicks(chooser->filter(), "7");
+    QCOMPARE(chooser->list()->model()->rowCount(), 1);
+    QTest::keyClick(chooser->filter(), Qt::Key_Down);
+    QTest::keyClick(chooser->filter(), Qt::Key_Return);
+    QTRY_VERIFY(!window.findChild<zelki::SetChooser *>());
+
+    const TBoardCell &cell = window.gameState().Board[1][3];
+    QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(otherBase, cell.CardValue)));
+    // Not in the menu, so no item is marked there.
+    for (QAction *item : setItems(window))
+        QVERIFY(!item->isChecked());
+    QCOMPARE(dialogs.errors, QStringList());
 }
 
 QTEST_MAIN(TestGameStartUp)
