@@ -137,6 +137,8 @@ QList<SetEntry> sortedSetEntries(const QByteArrayList &files, qsizetype shippedC
     }
 
     QCollator collator(QLocale(QLocale::French, QLocale::France));
+    // "Cartes 2" before "Cartes 10", as a person counts.
+    collator.setNumericMode(true);
     std::vector<QCollatorSortKey> captionKeys;
     std::vector<QCollatorSortKey> nameKeys;
     captionKeys.reserve(size_t(count));

@@ -213,16 +213,18 @@ void TestGameStartUp::setMenu_data()
                   {"b.zdk", FolderEntry::Set, "Bleu (defaut)"},
                   {"a.zdk", FolderEntry::Set, "Azur (defaut)"}}
         << Menu{{"a.zdk", "Azur (defaut)", true}, {"b.zdk", "Bleu (defaut)", false}, {"Default.zdk", "Cartes", false}};
-    QTest::newRow("French order: case and accents do not come first")
+    QTest::newRow("French order: case and accents do not come first, numbers counted")
         << Folder{{"Default.zdk", FolderEntry::Set, QString::fromUtf8("zèbre (defaut)")},
                   {"a.zdk", FolderEntry::Set, "Abeille"},
                   {"b.zdk", FolderEntry::Set, QString::fromUtf8("Éléphant")},
                   {"c.zdk", FolderEntry::Set, QString::fromUtf8("écureuil")},
                   {"d.zdk", FolderEntry::Set, "cerise"},
+                  {"f.zdk", FolderEntry::Set, "Cerise 10"},
                   {"e.zdk", FolderEntry::Set, "Cerise 2"}}
         << Menu{{"a.zdk", "Abeille", false},
                 {"d.zdk", "cerise", false},
                 {"e.zdk", "Cerise 2", false},
+                {"f.zdk", "Cerise 10", false},
                 {"c.zdk", QString::fromUtf8("écureuil"), false},
                 {"b.zdk", QString::fromUtf8("Éléphant"), false},
                 {"Default.zdk", QString::fromUtf8("zèbre (defaut)"), true}};
