@@ -280,6 +280,7 @@ bool SetChooser::eventFilter(QObject *watched, QEvent *event)
 struct SetMenu::Reading {
     QThread *thread = nullptr;
     QList<SetEntry> entries;
+    bool failed = false;
     bool taken = false;
 };
 
@@ -316,7 +317,15 @@ void SetMenu::startReading()
     m_reading = std::make_unique<Reading>();
     Reading *reading = m_reading.get();
     reading->thread = QThread::create([reading, files = m_files, shipped = m_shippedCount] {
-        reading->entries = sortedSetEntries(files, shipped);
+        // Nothing may escape a thread; an unreadable name is already no
+        // error, so what is left is a shortage of memory, which the menu
+        // then shows.
+        try {
+            reading->entries = sortedSetEntries(files, shipped);
+        } catch (...) {
+            reading->entries.clear();
+            reading->failed = true;
+        }
     });
     connect(reading->thread, &QThread::finished, this, [this] {
         if (m_filled && !m_reading->taken)
@@ -347,6 +356,10 @@ void SetMenu::addItems()
         m_menu->removeAction(m_readingItem);
         delete m_readingItem;
         m_readingItem = nullptr;
+    }
+    if (m_reading->failed) {
+        m_menu->addAction(QStringLiteral("Les ensembles n'ont pas pu être lus"))->setEnabled(false);
+        return;
     }
     const qsizetype shown = std::min<qsizetype>(m_entries.size(), maxItems);
     const qsizetype marked = defaultEntry(m_entries, m_files, m_defaultFile);
