@@ -32,7 +32,7 @@ namespace {
 
 // How long the first opening of "Options" waits for the names before it
 // shows that they are still being read.
-constexpr int namesWaitMilliseconds = 100;
+constexpr int namesWaitMilliseconds = 50;
 
 QString fileNameOf(const QByteArray &nativePath)
 {
