@@ -82,6 +82,16 @@ void TForm1::createComponents()
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    // The menu bar reads its own small icon with Qt's guess of the picture's
+    // format, which loads every image-format plugin installed (TIFF, WebP,
+    // SVG and the rest) to ask each of them, before the first frame; the
+    // icon is a PNG, which Qt reads itself.
+    {
+        const QStringList pluginFolders = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        menuBar();
+        QCoreApplication::setLibraryPaths(pluginFolders);
+    }
     Partie1 = menuBar()->addMenu(QStringLiteral("&Partie"));
     Nouvelle1 = Partie1->addAction(QStringLiteral("&Nouvelle"));
     Nouvelle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));

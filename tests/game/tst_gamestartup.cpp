@@ -1,4 +1,6 @@
 #include "bytenames.h"
+#include "cardsetbytes.h"
+#include "craftedpictures.h"
 #include "gamewindowtest.h"
 
 #include "setmenu.h"
@@ -107,6 +109,8 @@ private slots:
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_userSets = isolateUserSets();
     }
+    // First, while no other test has read a picture through Qt.
+    void firstFrameWithoutImagePlugins();
     void failures_data();
     void failures();
     void setMenu_data();
@@ -129,6 +133,31 @@ private slots:
 private:
     QString m_userSets;
 };
+
+// Loading a plugin for every picture format installed costs the start-up
+// more than a third of what the window itself does; the game reads only PNG,
+// which Qt reads without them.
+void TestGameStartUp::firstFrameWithoutImagePlugins()
+{
+    auto imagePluginLoaded = [] {
+        QFile maps("/proc/self/maps");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    QVERIFY(!imagePluginLoaded());
+    // Pictures made by hand: Qt's writer would load the plugins itself.
+    QTemporaryDir root;
+    QFile set(root.filePath("Default.zdk"));
+    QVERIFY(set.open(QIODevice::WriteOnly));
+    set.write(crafted::assembleSet(QList<QByteArray>(CardImageCount, crafted::blankPng(CARD_WIDTH, CARD_HEIGHT)),
+                                   "Blanc (defaut)"));
+    set.close();
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!imagePluginLoaded());
+}
 
 void TestGameStartUp::failures_data()
 {
