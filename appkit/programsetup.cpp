@@ -64,6 +64,6 @@ void setUpProgram(QCoreApplication &app, const ProgramIdentity &program)
     std::signal(SIGXFSZ, SIG_IGN);
     if (qobject_cast<QGuiApplication *>(&app)) {
         QGuiApplication::setDesktopFileName(program.desktopId);
-        QGuiApplication::setWindowIcon(programIcon(program.desktopId));
+        setProgramIconAfterFirstFrame(program.desktopId);
     }
 }

@@ -5,10 +5,11 @@
 # dpkg-dev reads the package's dependencies from the linked libraries;
 # lintian checks the package as Debian would.
 # qt6-base-private-dev lets the accessibility tests switch Qt's accessibility
-# on without a screen reader.
+# on without a screen reader. xvfb gives the start-up benchmark an X server
+# of its own.
 ZELKI_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
                 qt6-translations-l10n qt6-svg-dev libgl-dev libpng-dev fonts-dejavu-core fonts-liberation
-                libbenchmark-dev desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev
+                libbenchmark-dev xvfb desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev
                 lintian)
 
 zelki_install() {

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "gamewindow.h"
 #include "paintbox.h"
+#include "setmenu.h"
 #include "zdkapi.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLinearGradient>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,7 +59,8 @@ QImage cardPicture(int slot)
     return image;
 }
 
-// A folder with "Default.zdk" and `count - 1` copies of it under other names.
+// A folder with "Default.zdk" and `count - 1` other names for it: hard
+// links, which are read like copies and take no room.
 class SetsFolder {
 public:
     explicit SetsFolder(int count)
@@ -64,8 +70,12 @@ public:
             images[slot].assignPixels(cardPicture(slot));
         const QString first = m_dir.filePath(QStringLiteral("Default.zdk"));
         SaveCardsSet(first, images, QStringLiteral("Banc d'essai (defaut)"));
-        for (int i = 1; i < count; ++i)
-            QFile::copy(first, m_dir.filePath(QStringLiteral("set%1.zdk").arg(i, 4, 10, QLatin1Char('0'))));
+        const QByteArray target = QFile::encodeName(first);
+        for (int i = 1; i < count; ++i) {
+            const QString name = m_dir.filePath(QStringLiteral("set%1.zdk").arg(i, 5, 10, QLatin1Char('0')));
+            if (link(target.constData(), QFile::encodeName(name).constData()) != 0)
+                QFile::copy(first, name);
+        }
     }
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
 
@@ -116,34 +126,89 @@ void BM_StartUpToFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_StartUpToFirstFrame)->ArgName("sets")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The set menu is filled when "Options" first opens: that is where the
-// names of all the sets are read.
+// Opens "Options" and its "Ensembles" as a person does, and waits until both
+// are on the screen.
+void openSetMenu(QMenu *options, QMenu *sets)
+{
+    options->popup(QPoint(0, 0));
+    sets->popup(QPoint(100, 0));
+    while (!sets->windowHandle() || !sets->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    sets->repaint();
+    sets->hide();
+    options->hide();
+}
+
+bool setItemsShown(QMenu *sets)
+{
+    const QList<QAction *> items = sets->actions();
+    return !items.isEmpty() && items.first()->isEnabled();
+}
+
+// The first opening of "Options" and "Ensembles", right after the window
+// shows: what the player waits for (the time reported), and when the sets'
+// items are in the menu (filled_ms), their names being read meanwhile.
 void BM_FirstOptionsOpening(benchmark::State &state)
 {
     folderOf(int(state.range(0)));
+    double filled = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto window = startWindow(int(state.range(0)));
-        state.ResumeTiming();
-        window->Options1Click();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        openSetMenu(window->optionsMenu(), window->setsMenu());
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        while (!setItemsShown(window->setsMenu()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        filled += double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["filled_ms"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstOptionsOpening)
+    ->ArgName("sets")
+    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The floor for the same opening: a bare window whose "Options" menu holds a
+// submenu of as many items as the game's menu shows at most.
+void BM_BareMenuOpening(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QMainWindow window;
+        QMenu *options = window.menuBar()->addMenu(QStringLiteral("&Options"));
+        QMenu *sets = options->addMenu(QStringLiteral("&Ensembles"));
+        window.show();
+        while (!window.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < zelki::SetMenu::maxItems; ++i)
+            sets->addAction(QStringLiteral("Ensemble %1").arg(i))->setCheckable(true);
+        openSetMenu(options, sets);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_FirstOptionsOpening)->ArgName("sets")->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMenuOpening)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Collects the start-up times so the ratio can be printed after the table.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> startUp;
+    std::map<std::string, double> opening;
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
             const std::string name = run.benchmark_name();
-            if (name.rfind("BM_StartUpToFirstFrame", 0) == 0 && run.run_type == Run::RT_Iteration)
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            if (name.rfind("BM_StartUpToFirstFrame", 0) == 0)
                 startUp[name] = run.GetAdjustedRealTime();
+            if (name.rfind("BM_FirstOptionsOpening", 0) == 0 || name.rfind("BM_BareMenuOpening", 0) == 0)
+                opening[name.substr(0, name.find("/manual_time"))] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -239,6 +304,12 @@ int main(int argc, char *argv[])
     const auto many = reporter.startUp.find("BM_StartUpToFirstFrame/sets:1000");
     if (one != reporter.startUp.end() && many != reporter.startUp.end())
         std::printf("Start-up with 1000 sets / with 1 set: %.2f (target <= 1.5)\n", many->second / one->second);
+    const auto bare = reporter.opening.find("BM_BareMenuOpening");
+    const auto tenThousand = reporter.opening.find("BM_FirstOptionsOpening/sets:10000");
+    if (bare != reporter.opening.end() && tenThousand != reporter.opening.end())
+        std::printf("First opening of the set menu with 10000 sets: %.1f ms (target <= 200), %.2f x a bare "
+                    "window's menu (%.1f ms)\n",
+                    tenThousand->second, tenThousand->second / bare->second, bare->second);
     benchmark::Shutdown();
     return 0;
 }

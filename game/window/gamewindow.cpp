@@ -8,6 +8,7 @@
 #include "setfolders.h"
 #include "setmenu.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +39,7 @@ constexpr QColor background(116, 84, 156);
 constexpr QLatin1String startUpFailure("Imposible de charger le jeux.");
 constexpr QLatin1String defaultSetFile("Default.zdk");
 constexpr QLatin1String setExtension(".zdk");
+constexpr int readNamesAfterMilliseconds = 250;
 
 // Whether two folder paths lead to one folder, so that a user whose own
 // folder is the shipped one does not see every set twice.
@@ -80,6 +82,16 @@ void TForm1::createComponents()
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
+    // The menu bar reads its own small icon with Qt's guess of the picture's
+    // format, which loads every image-format plugin installed (TIFF, WebP,
+    // SVG and the rest) to ask each of them, before the first frame; the
+    // icon is a PNG, which Qt reads itself.
+    {
+        const QStringList pluginFolders = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        menuBar();
+        QCoreApplication::setLibraryPaths(pluginFolders);
+    }
     Partie1 = menuBar()->addMenu(QStringLiteral("&Partie"));
     Nouvelle1 = Partie1->addAction(QStringLiteral("&Nouvelle"));
     Nouvelle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -92,9 +104,9 @@ void TForm1::createComponents()
     Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
     Ensembles1 = Options1->addMenu(QStringLiteral("&Ensembles"));
     connectGuarded(Options1, &QMenu::aboutToShow, this, m_dialogs, [this] { Options1Click(); });
-    m_setGroup = new QActionGroup(this);
-    // Radio marks, yet the checked item can be chosen again to clear its mark.
-    m_setGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_setMenu = new SetMenu(Ensembles1, this);
+    connectGuarded(m_setMenu, &SetMenu::itemTriggered, this, m_dialogs, [this](QAction *item) { CardsSetsClick(item); });
+    connectGuarded(m_setMenu, &SetMenu::chosen, this, m_dialogs, [this](qsizetype index) { loadSet(index); });
 
     PaintBox1 = new PaintBox(this);
     PaintBox1->setFixedSize(paintSize);
@@ -116,18 +128,18 @@ void TForm1::createComponents()
     connectGuarded(Timer1, &QTimer::timeout, this, m_dialogs, [this] { Timer1Timer(); });
 
     m_chancesFont.setPointSize(chancesPointSize);
-    m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
 }
 
 // The folders are scanned once, here; of the sets only "Default.zdk" is read
-// before the first frame. Their names wait for the first opening of
-// "Options", so that a folder of a thousand sets starts as fast as a folder
-// of one.
+// before the first frame. Their names are read off the window's thread once
+// it shows, so that a folder of a thousand sets starts as fast as a folder of
+// one and "Options" opens at once.
 void TForm1::FormCreate()
 {
     CreateCardImages(CardImages);
 
     listSets(SetsPath);
+    const qsizetype shippedCount = SetFiles.size();
     const QString userPath = userSetsPath();
     if (!isSameFolder(userPath, SetsPath))
         listSets(userPath);
@@ -139,6 +151,7 @@ void TForm1::FormCreate()
     if (!loadSetFile(QFile::encodeName(defaultSet), defaultSet, CardImages))
         return failStartUp();
 
+    m_setMenu->setFiles(SetFiles, shippedCount, QFile::encodeName(defaultSet));
     GameState.GameRunning = false;
     LayoutBoard(GameState.Board, boardLeft, PaintBox1->height() / 2 - 250);
     DealCards(GameState.Board, m_random);
@@ -146,7 +159,7 @@ void TForm1::FormCreate()
 }
 
 // Appends the set files of `folder`, a path ending with "/", in the order its
-// scan gives them.
+// scan gives them; a folder whose name ends in ".zdk" is no set.
 void TForm1::listSets(const QString &folder)
 {
     TPathScanner scanner;
@@ -156,23 +169,9 @@ void TForm1::listSets(const QString &folder)
     QByteArrayList names;
     scanner.Scan(names);
     const QByteArray nativeFolder = QFile::encodeName(folder);
-    for (const QByteArray &name : names)
-        SetFiles.append(nativeFolder + name);
-}
-
-void TForm1::addSetItems()
-{
-    for (qsizetype i = 0; i < SetFiles.size(); ++i) {
-        const QString caption = setCaption(SetFiles[i], QFile::decodeName(SetFiles[i]));
-        auto *item = new QAction(menuText(caption), Ensembles1);
-        item->setData(int(i));
-        item->setCheckable(true);
-        // Checked before it joins the group, so that every default set
-        // starts checked rather than only the last one.
-        item->setChecked(isDefaultSetName(caption));
-        m_setGroup->addAction(item);
-        Ensembles1->addAction(item);
-        connectGuarded(item, &QAction::triggered, this, m_dialogs, [this, item] { CardsSetsClick(item); });
+    for (const QByteArray &name : names) {
+        if (isRegularFile(nativeFolder + name))
+            SetFiles.append(nativeFolder + name);
     }
 }
 
@@ -195,6 +194,8 @@ void TForm1::showEvent(QShowEvent *event)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                         screen()->availableGeometry()));
         m_centred = true;
+        // After the first frame, which the reading would only slow down.
+        QTimer::singleShot(readNamesAfterMilliseconds, m_setMenu, &SetMenu::startReading);
     }
     // A window coming back from the task bar keeps the rhythm it never lost.
     if (!Timer1->isActive())
@@ -226,6 +227,10 @@ void TForm1::PaintBox1Paint(QPainter &canvas)
         }
     }
     if (running) {
+        // Looked up at the first game rather than at start-up, where finding
+        // the font would delay the first frame, which writes no text.
+        if (m_chancesAscent == 0)
+            m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
         canvas.setFont(m_chancesFont);
         canvas.setPen(Qt::white);
         canvas.drawText(QPoint(PaintBox1->width() - chancesFromRight, chancesTop + m_chancesAscent),
@@ -310,12 +315,17 @@ void TForm1::CardsSetsClick(QAction *item)
     // The group clears only the item it last knew as checked, and several
     // default sets may start checked: every other mark is cleared here.
     if (item->isChecked()) {
-        for (QAction *other : m_setGroup->actions()) {
+        for (QAction *other : m_setMenu->group()->actions()) {
             if (other != item)
                 other->setChecked(false);
         }
     }
-    const QByteArray &file = SetFiles.at(item->data().toInt());
+    loadSet(item->data().toInt());
+}
+
+void TForm1::loadSet(qsizetype index)
+{
+    const QByteArray &file = SetFiles.at(index);
     if (loadSetFile(file, QFile::decodeName(file), CardImages)) {
         PaintBox1->repaint();
         m_repaintDue = false;
@@ -326,11 +336,7 @@ void TForm1::CardsSetsClick(QAction *item)
 // opens, so it comes back once a game is over.
 void TForm1::Options1Click()
 {
-    if (!m_setItemsAdded) {
-        // Once only, even if reading a name fails.
-        m_setItemsAdded = true;
-        addSetItems();
-    }
+    m_setMenu->fill();
     Ensembles1->menuAction()->setEnabled(!GameState.GameRunning);
 }
 

@@ -12,7 +12,6 @@
 
 class Dialogs;
 class QAction;
-class QActionGroup;
 class QMenu;
 class QMouseEvent;
 class QPainter;
@@ -22,6 +21,7 @@ namespace zelki {
 
 class BoardFocus;
 class PaintBox;
+class SetMenu;
 
 // The game's one window. It owns the pictures of the set in use, the game's
 // state and the list of set files for the whole run, and turns mouse, timer
@@ -33,8 +33,8 @@ public:
     // "CardsSets/" beside the executable.
     static QString defaultSetsPath();
 
-    // Runs the start-up at once; the set menu's names are read when
-    // "Options" first opens. `setsPath` ends with "/"; the user's own sets
+    // Runs the start-up at once; the set menu's names are read off the
+    // window's thread once it is shown. `setsPath` ends with "/"; the user's own sets
     // (userSetsPath()) are listed after its sets. The dialogs must outlive
     // the window. On failure the user has been told, started() is false and
     // the window must not be shown.
@@ -52,6 +52,7 @@ public:
     QAction *quitAction() const { return Quitter1; }
     QMenu *optionsMenu() const { return Options1; }
     QMenu *setsMenu() const { return Ensembles1; }
+    SetMenu *setMenu() const { return m_setMenu; }
     PaintBox *paintBox() const { return PaintBox1; }
     // The board's keyboard and what screen readers are told of it.
     BoardFocus *boardFocus() const { return m_boardFocus; }
@@ -83,7 +84,7 @@ private:
     void FormCreate();
     void createComponents();
     void listSets(const QString &folder);
-    void addSetItems();
+    void loadSet(qsizetype index);
     void failStartUp(const QString &error = {});
     void updatePointer();
 
@@ -105,14 +106,13 @@ private:
     QMenu *Ensembles1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-    QActionGroup *m_setGroup = nullptr;
+    SetMenu *m_setMenu = nullptr;
     BoardFocus *m_boardFocus = nullptr;
     QFont m_chancesFont;
     int m_chancesAscent = 0;
     QPoint m_pointerAt{-1, -1};
     bool m_repaintDue = false;
     bool m_started = false;
-    bool m_setItemsAdded = false;
     bool m_centred = false;
 };
 

@@ -43,10 +43,32 @@ inline QStringList setFileNames(const zelki::TForm1 &window)
     return names;
 }
 
-// The menu item of the set file `name`; the menu must have been filled.
+// The menu item of the set file at `index` in setFiles(); the menu must have
+// been filled. Null when the menu does not show that set.
+inline QAction *setItemAt(zelki::TForm1 &window, qsizetype index)
+{
+    for (QAction *item : window.setsMenu()->actions()) {
+        if (item->isCheckable() && item->data().toInt() == index)
+            return item;
+    }
+    return nullptr;
+}
+
+// The menu item of the set file `name`.
 inline QAction *setItem(zelki::TForm1 &window, const QString &name)
 {
-    return window.setsMenu()->actions().value(setFileNames(window).indexOf(name));
+    return setItemAt(window, setFileNames(window).indexOf(name));
+}
+
+// The set items of the menu, in menu order: its other items are left out.
+inline QList<QAction *> setItems(zelki::TForm1 &window)
+{
+    QList<QAction *> items;
+    for (QAction *item : window.setsMenu()->actions()) {
+        if (item->isCheckable())
+            items << item;
+    }
+    return items;
 }
 
 class RecordingDialogs final : public Dialogs {

@@ -1,7 +1,13 @@
 #include "bytenames.h"
+#include "cardsetbytes.h"
+#include "craftedpictures.h"
 #include "gamewindowtest.h"
 
+#include "setmenu.h"
+
 #include <QActionGroup>
+#include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QTimer>
 
@@ -14,7 +20,7 @@ const QString startUpFailure = QStringLiteral("Imposible de charger le jeux.");
 // One file of a sets folder: a set with its name, or something that only
 // looks like one by its extension.
 struct FolderEntry {
-    enum Kind { Set, Junk, Stub, Folder };
+    enum Kind { Set, Junk, Stub, Folder, LinkToFolder, LinkToSet };
     QString file;
     Kind kind = Set;
     QString name;
@@ -48,6 +54,16 @@ void writeFolder(const QDir &dir, const Folder &entries, int base = 0)
             break;
         case FolderEntry::Folder:
             QVERIFY(dir.mkdir(entry.file));
+            break;
+        // The link's target is named after it, without the extension.
+        case FolderEntry::LinkToFolder:
+            QVERIFY(dir.mkdir(entry.file + ".d"));
+            QVERIFY(QFile::link(entry.file + ".d", path));
+            break;
+        case FolderEntry::LinkToSet:
+            fixtures::writeSet(dir, entry.file + ".set", entry.name, base);
+            base += 10;
+            QVERIFY(QFile::link(entry.file + ".set", path));
             break;
         }
     }
@@ -93,6 +109,8 @@ private slots:
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_userSets = isolateUserSets();
     }
+    // First, while no other test has read a picture through Qt.
+    void firstFrameWithoutImagePlugins();
     void failures_data();
     void failures();
     void setMenu_data();
@@ -110,10 +128,36 @@ private slots:
     void choosingTheCheckedSetLoadsItAgain();
     void choosingABrokenSet_data();
     void choosingABrokenSet();
+    void manySetsThroughTheChooser();
 
 private:
     QString m_userSets;
 };
+
+// Loading a plugin for every picture format installed costs the start-up
+// more than a third of what the window itself does; the game reads only PNG,
+// which Qt reads without them.
+void TestGameStartUp::firstFrameWithoutImagePlugins()
+{
+    auto imagePluginLoaded = [] {
+        QFile maps("/proc/self/maps");
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    QVERIFY(!imagePluginLoaded());
+    // Pictures made by hand: Qt's writer would load the plugins itself.
+    QTemporaryDir root;
+    QFile set(root.filePath("Default.zdk"));
+    QVERIFY(set.open(QIODevice::WriteOnly));
+    set.write(crafted::assembleSet(QList<QByteArray>(CardImageCount, crafted::blankPng(CARD_WIDTH, CARD_HEIGHT)),
+                                   "Blanc (defaut)"));
+    set.close();
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!imagePluginLoaded());
+}
 
 void TestGameStartUp::failures_data()
 {
@@ -187,11 +231,47 @@ void TestGameStartUp::setMenu_data()
     QTest::newRow("names, not file names")
         << Folder{{"Default.zdk", FolderEntry::Set, "Classique (defaut)"}, {"fruits.zdk", FolderEntry::Set, "Fruits"}}
         << Menu{{"Default.zdk", "Classique (defaut)", true}, {"fruits.zdk", "Fruits", false}};
-    QTest::newRow("several defaults all start checked")
+    // Only the item of the set in use carries the mark.
+    QTest::newRow("several default marks, one radio mark")
         << Folder{{"Default.zdk", FolderEntry::Set, "Cartes (defaut)"},
                   {"b.zdk", FolderEntry::Set, "Autre (defaut)"},
                   {"c.zdk", FolderEntry::Set, "Simple"}}
-        << Menu{{"Default.zdk", "Cartes (defaut)", true}, {"b.zdk", "Autre (defaut)", true}, {"c.zdk", "Simple", false}};
+        << Menu{{"b.zdk", "Autre (defaut)", false}, {"Default.zdk", "Cartes (defaut)", true}, {"c.zdk", "Simple", false}};
+    QTest::newRow("default mark only on other sets, the first one carries it")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Cartes"},
+                  {"b.zdk", FolderEntry::Set, "Bleu (defaut)"},
+                  {"a.zdk", FolderEntry::Set, "Azur (defaut)"}}
+        << Menu{{"a.zdk", "Azur (defaut)", true}, {"b.zdk", "Bleu (defaut)", false}, {"Default.zdk", "Cartes", false}};
+    QTest::newRow("French order: case and accents do not come first, numbers counted")
+        << Folder{{"Default.zdk", FolderEntry::Set, QString::fromUtf8("zèbre (defaut)")},
+                  {"a.zdk", FolderEntry::Set, "Abeille"},
+                  {"b.zdk", FolderEntry::Set, QString::fromUtf8("Éléphant")},
+                  {"c.zdk", FolderEntry::Set, QString::fromUtf8("écureuil")},
+                  {"d.zdk", FolderEntry::Set, "cerise"},
+                  {"f.zdk", FolderEntry::Set, "Cerise 10"},
+                  {"e.zdk", FolderEntry::Set, "Cerise 2"}}
+        << Menu{{"a.zdk", "Abeille", false},
+                {"d.zdk", "cerise", false},
+                {"e.zdk", "Cerise 2", false},
+                {"f.zdk", "Cerise 10", false},
+                {"c.zdk", QString::fromUtf8("écureuil"), false},
+                {"b.zdk", QString::fromUtf8("Éléphant"), false},
+                {"Default.zdk", QString::fromUtf8("zèbre (defaut)"), true}};
+    QTest::newRow("equal names show their file names")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Jumeau (defaut)"},
+                  {"b.zdk", FolderEntry::Set, "Jumeau"},
+                  {"a.zdk", FolderEntry::Set, "Jumeau"},
+                  {"c.zdk", FolderEntry::Set, "Jumeau (defaut)"}}
+        << Menu{{"a.zdk", "Jumeau (a.zdk)", false},
+                {"b.zdk", "Jumeau (b.zdk)", false},
+                {"c.zdk", "Jumeau (defaut) (c.zdk)", false},
+                {"Default.zdk", "Jumeau (defaut) (Default.zdk)", true}};
+    QTest::newRow("folders and links to folders are not sets, links to sets are")
+        << Folder{{"Default.zdk", FolderEntry::Set, "Base (defaut)"},
+                  {"dossier.zdk", FolderEntry::Folder, {}},
+                  {"lien.zdk", FolderEntry::LinkToFolder, {}},
+                  {"raccourci.zdk", FolderEntry::LinkToSet, "Raccourci"}}
+        << Menu{{"Default.zdk", "Base (defaut)", true}, {"raccourci.zdk", "Raccourci", false}};
     QTest::newRow("mark is case-sensitive, none checked")
         << Folder{{"Default.zdk", FolderEntry::Set, "Classique (Defaut)"}, {"b.zdk", FolderEntry::Set, "Fleurs"}}
         << Menu{{"Default.zdk", "Classique (Defaut)", false}, {"b.zdk", "Fleurs", false}};
@@ -199,18 +279,16 @@ void TestGameStartUp::setMenu_data()
         << Folder{{"Default.zdk", FolderEntry::Set, "Rouge & Noir (defaut)"},
                   {"ete.zdk", FolderEntry::Set, QString::fromUtf8("Été")},
                   {"oeuvre.zdk", FolderEntry::Set, QString::fromUtf8("Œuvre € 2")}}
-        << Menu{{"Default.zdk", "Rouge && Noir (defaut)", true},
-                {"ete.zdk", QString::fromUtf8("Été"), false},
-                {"oeuvre.zdk", QString::fromUtf8("Œuvre € 2"), false}};
+        << Menu{{"ete.zdk", QString::fromUtf8("Été"), false},
+                {"oeuvre.zdk", QString::fromUtf8("Œuvre € 2"), false},
+                {"Default.zdk", "Rouge && Noir (defaut)", true}};
     QTest::newRow("unreadable names show the file name")
         << Folder{{"Default.zdk", FolderEntry::Set, "Base (defaut)"},
                   {"junk.zdk", FolderEntry::Junk, {}},
-                  {"stub.zdk", FolderEntry::Stub, {}},
-                  {"old.zdk", FolderEntry::Folder, {}}}
+                  {"stub.zdk", FolderEntry::Stub, {}}}
         << Menu{{"Default.zdk", "Base (defaut)", true},
                 {"junk.zdk", "junk.zdk", false},
-                {"stub.zdk", "stub.zdk", false},
-                {"old.zdk", "old.zdk", false}};
+                {"stub.zdk", "stub.zdk", false}};
     QTest::newRow("other extensions are not sets")
         << Folder{{"Default.zdk", FolderEntry::Set, "Base (defaut)"},
                   {"B.ZDK", FolderEntry::Set, "Majuscules"},
@@ -218,7 +296,7 @@ void TestGameStartUp::setMenu_data()
         << Menu{{"Default.zdk", "Base (defaut)", true}};
     QTest::newRow("empty name")
         << Folder{{"Default.zdk", FolderEntry::Set, "Base"}, {"vide.zdk", FolderEntry::Set, ""}}
-        << Menu{{"Default.zdk", "Base", false}, {"vide.zdk", "", false}};
+        << Menu{{"vide.zdk", "", false}, {"Default.zdk", "Base", false}};
     // Qt would read the tab as the start of a shortcut and cut the caption.
     QTest::newRow("tab and control characters")
         << Folder{{"Default.zdk", FolderEntry::Set, "Base"},
@@ -226,9 +304,9 @@ void TestGameStartUp::setMenu_data()
         << Menu{{"Default.zdk", "Base", false}, {"t.zdk", "Un deux trois  (defaut)", true}};
 }
 
-// Items follow the scan's order, which the folder does not fix: each item
-// is checked against the file at its own index in setFiles(). The menu is
-// opened twice: the folder is read once.
+// Items come in the expected order, whatever order the folder's scan gives;
+// each opens the file at its own index in setFiles(). The menu is opened
+// twice: the folder is read once.
 void TestGameStartUp::setMenu()
 {
     QFETCH(Folder, folder);
@@ -247,24 +325,12 @@ void TestGameStartUp::setMenu()
 
     const QList<QAction *> items = window.setsMenu()->actions();
     QCOMPARE(items.size(), menu.size());
-    QStringList expectedFiles;
-    for (const MenuItem &item : menu)
-        expectedFiles << item.file;
-    QStringList files = setFileNames(window);
-    QCOMPARE(files.size(), menu.size());
-    files.sort();
-    expectedFiles.sort();
-    QCOMPARE(files, expectedFiles);
-
+    QCOMPARE(window.setFiles().size(), menu.size());
     for (int i = 0; i < items.size(); ++i) {
-        const QString file = setFileNames(window).at(i);
-        const auto expected = std::find_if(menu.cbegin(), menu.cend(),
-                                           [&](const MenuItem &m) { return m.file == file; });
-        QVERIFY(expected != menu.cend());
-        QCOMPARE(items[i]->data().toInt(), i);
-        QCOMPARE(items[i]->text(), expected->text);
+        QCOMPARE(setFileNames(window).value(items[i]->data().toInt()), menu[i].file);
+        QCOMPARE(items[i]->text(), menu[i].text);
         QVERIFY(items[i]->isCheckable());
-        QCOMPARE(items[i]->isChecked(), expected->checked);
+        QCOMPARE(items[i]->isChecked(), menu[i].checked);
         QVERIFY(items[i]->actionGroup() && items[i]->actionGroup()->isExclusive());
         QVERIFY(items[i]->shortcut().isEmpty());
     }
@@ -276,29 +342,40 @@ void TestGameStartUp::userSetsAfterShippedOnes_data()
     QTest::addColumn<bool>("makeUserFolder");
     QTest::addColumn<Folder>("user");
     QTest::addColumn<bool>("userFolderIsShipped");
+    QTest::addColumn<QStringList>("menu"); // only "Classique (defaut)" checked
 
     const Folder shipped{{"Default.zdk", FolderEntry::Set, "Classique (defaut)"},
-                         {"a.zdk", FolderEntry::Set, "A"}};
-    QTest::newRow("no folder of the user's") << shipped << false << Folder{} << false;
-    // The user's "Default.zdk" is one more set, never the one in use at start.
+                         {"a.zdk", FolderEntry::Set, "Zoo"}};
+    const QStringList shippedMenu{"Classique (defaut)", "Zoo"};
+    QTest::newRow("no folder of the user's") << shipped << false << Folder{} << false << shippedMenu;
+    // The user's "Default.zdk" is one more set, never the one in use at
+    // start, and a "(defaut)" in a name of the user's marks nothing.
     QTest::newRow("the user's sets after the shipped ones")
         << shipped << true
-        << Folder{{"mien.zdk", FolderEntry::Set, "Mien"},
+        << Folder{{"mien.zdk", FolderEntry::Set, "Mien (defaut)"},
                   {"Default.zdk", FolderEntry::Set, "Autre"},
                   {"notes.txt", FolderEntry::Junk, {}},
                   {"MAJ.ZDK", FolderEntry::Set, "Majuscules"}}
-        << false;
-    QTest::newRow("the user's folder is the shipped one") << shipped << true << Folder{} << true;
+        << false << (shippedMenu + QStringList{"Autre", "Mien (defaut)"});
+    QTest::newRow("the user's copy of a shipped set")
+        << shipped << true
+        << Folder{{"Default.zdk", FolderEntry::Set, "Classique (defaut)"}, {"a.zdk", FolderEntry::Set, "Abc"}}
+        << false
+        << QStringList{"Classique (defaut) (Default.zdk)", "Zoo", "Abc",
+                       "Classique (defaut) (Default.zdk, vos ensembles)"};
+    QTest::newRow("the user's folder is the shipped one") << shipped << true << Folder{} << true << shippedMenu;
 }
 
-// The user's sets come from XDG_DATA_HOME, as on a desktop; each folder keeps
-// its scan's order, which the folder does not fix.
+// The user's sets come from XDG_DATA_HOME, as on a desktop; setFiles() keeps
+// each folder's scan order, which the folder does not fix, and the menu is
+// sorted within each folder.
 void TestGameStartUp::userSetsAfterShippedOnes()
 {
     QFETCH(Folder, shipped);
     QFETCH(bool, makeUserFolder);
     QFETCH(Folder, user);
     QFETCH(bool, userFolderIsShipped);
+    QFETCH(QStringList, menu);
 
     constexpr int userBase = 50;
     QDir userDir(m_userSets);
@@ -341,11 +418,17 @@ void TestGameStartUp::userSetsAfterShippedOnes()
         QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(0, cell.CardValue)));
         showStill(window);
         openOptions(window);
-        QCOMPARE(window.setsMenu()->actions().size(), expected.size());
+        QStringList texts;
+        for (const QAction *item : window.setsMenu()->actions()) {
+            texts << item->text();
+            QCOMPARE(item->isChecked(), item->text().startsWith("Classique") && files.value(item->data().toInt()).startsWith(QFile::encodeName(shippedPath)));
+        }
+        QCOMPARE(texts, menu);
         if (makeUserFolder && !userFolderIsShipped) {
-            const qsizetype mine = files.indexOf(QFile::encodeName(m_userSets + "mien.zdk"));
-            QCOMPARE(window.setsMenu()->actions().at(mine)->text(), QString("Mien"));
-            window.setsMenu()->actions().at(mine)->trigger();
+            // The first of the user's sets has the user's colours.
+            QAction *mine = setItemAt(window, files.indexOf(QFile::encodeName(m_userSets + user.first().file)));
+            QVERIFY(mine);
+            mine->trigger();
             QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(userBase, cell.CardValue)));
         }
         QCOMPARE(dialogs.errors, QStringList());
@@ -409,7 +492,8 @@ void TestGameStartUp::namesThatAreNotText()
 
     const qsizetype index = window.setFiles().indexOf(named.root() + chosen);
     QVERIFY(index >= 0);
-    QAction *item = window.setsMenu()->actions().at(index);
+    QAction *item = setItemAt(window, index);
+    QVERIFY(item);
     QCOMPARE(item->text(), caption);
     item->trigger();
     const TBoardCell &cell = window.gameState().Board[1][1];
@@ -547,11 +631,10 @@ void TestGameStartUp::choosingASet()
     showStill(window);
     openOptions(window);
 
-    const int simple = int(setFileNames(window).indexOf("c.zdk"));
-    const QList<QAction *> items = window.setsMenu()->actions();
-    items[simple]->trigger();
-    for (QAction *item : items)
-        QCOMPARE(item->isChecked(), item == items[simple]);
+    QAction *simple = setItem(window, "c.zdk");
+    simple->trigger();
+    for (QAction *item : setItems(window))
+        QCOMPARE(item->isChecked(), item == simple);
 
     const QImage image = painted(window);
     const TBoardCell &cell = window.gameState().Board[1][2];
@@ -563,8 +646,7 @@ void TestGameStartUp::choosingTheCheckedSetLoadsItAgain()
 {
     Game game;
     game.openSetMenu();
-    const int other = int(setFileNames(*game).indexOf("autre.zdk"));
-    QAction *item = game->setsMenu()->actions().at(other);
+    QAction *item = setItem(*game, "autre.zdk");
     item->trigger();
     QVERIFY(item->isChecked());
 
@@ -610,6 +692,58 @@ void TestGameStartUp::choosingABrokenSet()
     for (const auto &row : game.state().Board)
         for (const TBoardCell &cell : row)
             QVERIFY(fixtures::sameColour(shownOn(image, cell), faceColour(defaultBase, cell.CardValue)));
+}
+
+// More sets than the menu shows: the first ones in order, then an item that
+// opens a chooser, which a keyboard finds a set in by part of its name.
+void TestGameStartUp::manySetsThroughTheChooser()
+{
+    constexpr int count = 40;
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    fixtures::writeSet(dir, "Default.zdk", "Base (defaut)", defaultBase);
+    for (int i = 1; i < count; ++i)
+        fixtures::writeSet(dir, QStringLiteral("s%1.zdk").arg(i), QString::fromUtf8("Écrin %1").arg(i, 2, 10, QChar('0')),
+                           i == 37 ? otherBase : defaultBase);
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, root.path() + "/");
+    QVERIFY(window.started());
+    showStill(window);
+    openOptions(window);
+
+    const QList<QAction *> items = setItems(window);
+    QCOMPARE(items.size(), zelki::SetMenu::maxItems);
+    QCOMPARE(items.first()->text(), QString("Base (defaut)"));
+    QVERIFY(items.first()->isChecked());
+    QCOMPARE(items.last()->text(), QString::fromUtf8("Écrin 14"));
+    QAction *chooserItem = window.setMenu()->chooserItem();
+    QVERIFY(chooserItem);
+    QCOMPARE(window.setsMenu()->actions().last(), chooserItem);
+    QCOMPARE(chooserItem->text(), QString::fromUtf8("&Tous les ensembles (40)…"));
+    // However many sets there are, the open menu fits on the screen.
+    QVERIFY(window.setsMenu()->sizeHint().height() <= window.screen()->availableGeometry().height());
+
+    chooserItem->trigger();
+    auto *chooser = window.findChild<zelki::SetChooser *>();
+    QVERIFY(chooser);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    QCOMPARE(chooser->list()->model()->rowCount(), count);
+    QCOMPARE(chooser->list()->currentIndex().data().toString(), QString("Base (defaut)"));
+    // Typed without its accent and in capitals, the name still matches.
+    QTest::keyClicks(chooser->filter(), "ECRIN 3");
+    QCOMPARE(chooser->list()->model()->rowCount(), 10);
+    QTest::keyClicks(chooser->filter(), "7");
+    QCOMPARE(chooser->list()->model()->rowCount(), 1);
+    QTest::keyClick(chooser->filter(), Qt::Key_Down);
+    QTest::keyClick(chooser->filter(), Qt::Key_Return);
+    QTRY_VERIFY(!window.findChild<zelki::SetChooser *>());
+
+    const TBoardCell &cell = window.gameState().Board[1][3];
+    QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(otherBase, cell.CardValue)));
+    // Not in the menu, so no item is marked there.
+    for (QAction *item : setItems(window))
+        QVERIFY(!item->isChecked());
+    QCOMPARE(dialogs.errors, QStringList());
 }
 
 QTEST_MAIN(TestGameStartUp)
