@@ -448,11 +448,11 @@ void TestGameStartUp::window()
     for (const QList<QAction *> &menu : {bar, partie, options})
         QVERIFY2(!accessLettersClash(menu), qPrintable(menu.first()->text()));
 
-    QVERIFY(!game->timer()->isActive());
-    QCOMPARE(game->timer()->interval(), 45);
+    QVERIFY(!game->timer()->isStarted());
+    QCOMPARE(zelki::Ticker::interval, 45);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
-    QVERIFY(game->timer()->isActive());
+    QVERIFY(game->timer()->isStarted());
 
     QVERIFY(!(game->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(game->minimumSize(), game->maximumSize());
@@ -464,7 +464,7 @@ void TestGameStartUp::window()
 
     game->quitAction()->trigger();
     QVERIFY(!game->isVisible());
-    QVERIFY(!game->timer()->isActive());
+    QVERIFY(!game->timer()->isStarted());
 }
 
 void TestGameStartUp::shortcuts_data()
@@ -525,12 +525,15 @@ void TestGameStartUp::timerRunsWhileMinimised()
     Game game;
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
-    QVERIFY(game->timer()->isActive());
+    QVERIFY(game->timer()->isStarted());
+    // A new game is to be painted: a tick is coming.
+    game->newGameAction()->trigger();
     game->setWindowState(Qt::WindowMinimized);
     QVERIFY(game->timer()->isActive());
     game->setWindowState(Qt::WindowNoState);
-    QVERIFY(game->timer()->isActive());
+    QVERIFY(game->timer()->isStarted());
     game->hide();
+    QVERIFY(!game->timer()->isStarted());
     QVERIFY(!game->timer()->isActive());
 }
 
