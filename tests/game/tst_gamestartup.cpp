@@ -105,6 +105,7 @@ private slots:
     void shortcuts_data();
     void shortcuts();
     void accessLetters();
+    void f10OpensTheFirstMenu();
     void timerRunsWhileMinimised();
     void choosingASet();
     void choosingTheCheckedSetLoadsItAgain();
@@ -517,6 +518,24 @@ void TestGameStartUp::accessLetters()
     QVERIFY(!game->setsMenu()->menuAction()->isEnabled());
     QCOMPARE(game->setsMenu()->actions().size(), 2);
     game->optionsMenu()->hide();
+}
+
+// F10, the desktop's key for the menu bar, opens the first menu on its first
+// item, as Alt and its letter do.
+void TestGameStartUp::f10OpensTheFirstMenu()
+{
+    Game game;
+    showStill(*game);
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+
+    QTest::keyClick(game.window.get(), Qt::Key_F10);
+    QTRY_VERIFY(game->gameMenu()->isVisible());
+    QCOMPARE(game->menuBar()->activeAction(), game->gameMenu()->menuAction());
+    QCOMPARE(game->gameMenu()->activeAction(), game->newGameAction());
+    QTest::keyClick(game->gameMenu(), Qt::Key_Return);
+    QVERIFY(!game->gameMenu()->isVisible());
+    QVERIFY(game.state().GameRunning);
 }
 
 // Minimising sends a hide event too: a reveal pause must not freeze then.
