@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QWindow>
 
 namespace zelki {
@@ -126,6 +127,19 @@ private:
     QPointer<QAction> m_action;
 };
 
+// A greyed item that the keys skip is one that a screen reader never reads:
+// its menu lets the keys rest on it, as GTK's menus do.
+class GreyedItemsReachable final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return true;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QAccessibleInterface *greyableFactory(const QString &, QObject *object)
 {
     auto *action = qobject_cast<QAction *>(object);
@@ -141,6 +155,13 @@ void setGreyedReason(QAction *item, const QString &reason)
     static const bool installed = (QAccessible::installFactory(greyableFactory), true);
     Q_UNUSED(installed);
     item->setProperty(greyedReason, reason);
+    for (QObject *holder : item->associatedObjects()) {
+        if (auto *menu = qobject_cast<QMenu *>(holder); menu && !dynamic_cast<GreyedItemsReachable *>(menu->style())) {
+            auto *style = new GreyedItemsReachable;
+            style->setParent(menu);
+            menu->setStyle(style);
+        }
+    }
 }
 
 } // namespace zelki

@@ -424,11 +424,16 @@ void TestGameAccessibility::greyedSetMenuSaysWhy()
     QCOMPARE(ensembles->child(0), QAccessible::queryAccessibleInterface(game->setsMenu()));
     QCOMPARE(options->indexOfChild(ensembles), 0);
 
+    // The keys rest on the greyed item, so that a screen reader reads it.
     game->newGameAction()->trigger();
-    openOptions(*game);
+    QTest::keyClick(game.window.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(game->optionsMenu()->isVisible());
+    QCOMPARE(game->optionsMenu()->activeAction(), game->setsMenu()->menuAction());
+    QVERIFY(ensembles->state().focused);
     QVERIFY(ensembles->state().disabled);
     QCOMPARE(ensembles->text(QAccessible::Description),
              QStringLiteral("L'ensemble de cartes se change entre deux parties."));
+    game->optionsMenu()->hide();
 }
 
 QTEST_MAIN(TestGameAccessibility)
