@@ -1,9 +1,9 @@
 #include "gamewindow.h"
 
 #include "boardfocus.h"
-#include "menuaccessible.h"
 #include "dialogs.h"
 #include "guard.h"
+#include "menuaccessible.h"
 #include "paintbox.h"
 #include "pathscan.h"
 #include "setfolders.h"
