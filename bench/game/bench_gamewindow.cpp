@@ -149,8 +149,9 @@ public:
     }
 };
 
-// CPU time and wake-ups of the whole process: a voluntary context switch is
-// a thread going to sleep, so each one ends a wake-up.
+// CPU time and wake-ups of the whole process, its threads that have ended
+// included: a voluntary context switch is a thread going to sleep, so each
+// one ends a wake-up.
 struct Usage {
     double cpuSeconds = 0;
     long long wakeUps = 0;
@@ -158,22 +159,11 @@ struct Usage {
 
 Usage usageNow()
 {
-    Usage usage;
     rusage self {};
     getrusage(RUSAGE_SELF, &self);
-    usage.cpuSeconds = double(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
-        + double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                usage.wakeUps += line.mid(24).trimmed().toLongLong();
-        }
-    }
-    return usage;
+    return {double(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+                + double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6,
+            self.ru_nvcsw};
 }
 
 struct Idle {
@@ -198,9 +188,11 @@ Idle idleFor(int milliseconds)
 
 void printIdle(const char *what, const Idle &idle, const Idle &bare)
 {
-    std::printf("  %-38s %7.3f %% %6lld", what, 100 * idle.cpuShare, idle.wakeUps);
+    std::printf("  %-38s %7.3f %% %6lld   / bare window:", what, 100 * idle.cpuShare, idle.wakeUps);
+    if (bare.cpuShare > 0)
+        std::printf(" CPU %.2f", idle.cpuShare / bare.cpuShare);
     if (bare.wakeUps > 0)
-        std::printf("   wake-ups / bare window: %.2f", double(idle.wakeUps) / double(bare.wakeUps));
+        std::printf(" wake-ups %.2f", double(idle.wakeUps) / double(bare.wakeUps));
     std::printf("\n");
 }
 
