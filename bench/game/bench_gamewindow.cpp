@@ -1,5 +1,5 @@
 // A painted frame is the game window's hot path, and a window at rest should
-// cost no more than its 45 ms tick; start-up must not grow with the number of
+// cost no more than a bare window; start-up must not grow with the number of
 // sets beyond reading their names; and the whole program should stay small in
 // memory.
 
@@ -7,6 +7,7 @@
 #include "gamewindow.h"
 #include "paintbox.h"
 #include "setmenu.h"
+#include "ticker.h"
 #include "zdkapi.h"
 
 #include <QApplication>
@@ -214,53 +215,89 @@ public:
     }
 };
 
-double cpuSeconds()
+// CPU time and wake-ups of the whole process, its threads that have ended
+// included: a voluntary context switch is a thread going to sleep, so each
+// one ends a wake-up.
+struct Usage {
+    double cpuSeconds = 0;
+    long long wakeUps = 0;
+};
+
+Usage usageNow()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    rusage self {};
+    getrusage(RUSAGE_SELF, &self);
+    return {double(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+                + double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6,
+            self.ru_nvcsw};
 }
 
-// The share of one core the process uses while the event loop runs the shown
-// window, with its real timer, for `milliseconds`.
-double idleShare(int milliseconds)
+struct Idle {
+    double cpuShare = 0; // of one core
+    long long wakeUps = 0;
+};
+
+// What the process costs while the event loop runs with nothing to do for
+// `milliseconds`; the loop's own end is one wake-up.
+Idle idleFor(int milliseconds)
 {
     QElapsedTimer wall;
-    const double cpuBefore = cpuSeconds();
+    const Usage before = usageNow();
     wall.start();
     QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-    return (cpuSeconds() - cpuBefore) / (double(wall.nsecsElapsed()) / 1e9);
+    const Usage after = usageNow();
+    return {(after.cpuSeconds - before.cpuSeconds) / (double(wall.nsecsElapsed()) / 1e9),
+            after.wakeUps - before.wakeUps};
 }
 
-// Idle cost at start-up and in a game with no pause running; then the same
-// game with a repaint due on every tick, which is what every tick once cost.
+void printIdle(const char *what, const Idle &idle, const Idle &bare)
+{
+    std::printf("  %-38s %7.3f %% %6lld   / bare window:", what, 100 * idle.cpuShare, idle.wakeUps);
+    if (bare.cpuShare > 0)
+        std::printf(" CPU %.2f", idle.cpuShare / bare.cpuShare);
+    if (bare.wakeUps > 0)
+        std::printf(" wake-ups %.2f", double(idle.wakeUps) / double(bare.wakeUps));
+    std::printf("\n");
+}
+
+// The shown window at rest, at start-up and in a game with no pause
+// running, beside a bare window of the same size in the same run; then the
+// same game given a tick every 45 ms, which is what every tick once cost.
 void printIdleCost(int milliseconds)
 {
-    double bareTimer = 0;
+    Idle bare;
     {
-        // The least a 45 ms tick can cost: a timer that does nothing.
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [] {});
-        timer.start(45);
-        bareTimer = idleShare(milliseconds);
+        QWidget plain;
+        plain.resize(zelki::TForm1::paintSize);
+        plain.show();
+        while (!plain.windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        bare = idleFor(milliseconds);
     }
     auto window = startWindow(1);
     QCoreApplication::processEvents();
-    const double atStart = idleShare(milliseconds);
+    const Idle atStart = idleFor(milliseconds);
     window->newGameAction()->trigger();
-    const double inGame = idleShare(milliseconds);
-    QObject::connect(window->timer(), &QTimer::timeout, window.get(), [&] { window->scheduleRepaint(); });
-    const double everyTick = idleShare(milliseconds);
-    std::printf("Idle CPU of the shown window over %.0f s: at start-up %.3f %%, in a game %.3f %% of a core "
-                "(target <= 0.1)\n",
-                milliseconds / 1000.0, 100 * atStart, 100 * inGame);
-    std::printf("The same game repainted on every tick: %.3f %%; at rest / repainting: %.3f\n",
-                100 * everyTick, everyTick > 0 ? inGame / everyTick : 0.0);
-    std::printf("A bare 45 ms timer doing nothing: %.3f %%; in a game / bare timer: %.2f\n", 100 * bareTimer,
-                bareTimer > 0 ? inGame / bareTimer : 0.0);
+    // The tick that paints the new game comes first.
+    while (window->timer()->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const Idle inGame = idleFor(milliseconds);
+    QObject::connect(window->timer(), &zelki::Ticker::tick, window.get(), [&] { window->scheduleRepaint(); });
+    window->scheduleRepaint();
+    const Idle everyTick = idleFor(milliseconds);
+
+    std::printf("Idle over %.0f s: CPU share of a core, voluntary context switches (targets: CPU <= 0.02 %%, "
+                "wake-ups as the bare window's)\n",
+                milliseconds / 1000.0);
+    printIdle("bare window", bare, bare);
+    printIdle("game at start-up", atStart, bare);
+    printIdle("game in a game", inGame, bare);
+    printIdle("game repainted on every 45 ms tick", everyTick, bare);
+    if (everyTick.cpuShare > 0)
+        std::printf("In a game at rest / ticking every 45 ms: CPU %.3f\n", inGame.cpuShare / everyTick.cpuShare);
 }
 
 double residentMiB()

@@ -153,12 +153,12 @@ void TForm1::createMenu()
     Fichiers1->setObjectName(QStringLiteral("Fichiers1"));
     NewSet1 = Fichiers1->addAction(QStringLiteral("&Nouveau set de cartes"));
     NewSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    N2 = Fichiers1->addSeparator();
+    Fichiers1->addSeparator();
     OpenSet1 = Fichiers1->addAction(QStringLiteral("&Ouvrir un set de cartes"));
     OpenSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
     SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    N1 = Fichiers1->addSeparator();
+    Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }

@@ -101,10 +101,8 @@ private:
     QLabel *Label11 = nullptr;
     QMenu *Fichiers1 = nullptr;
     QAction *NewSet1 = nullptr;
-    QAction *N2 = nullptr;
     QAction *OpenSet1 = nullptr;
     QAction *SaveSet1 = nullptr;
-    QAction *N1 = nullptr;
     QAction *Exit1 = nullptr;
 
     FileDialogState OpenPictureDialog1;

@@ -38,7 +38,18 @@ struct TBoardCell {
 
 inline constexpr int boardRows = 3;
 inline constexpr int boardColumns = 6;
-inline constexpr int pairCount = boardRows * boardColumns / 2;
+inline constexpr int cardCount = boardRows * boardColumns;
+inline constexpr int pairCount = cardCount / 2;
+
+// A card's place in reading order, row by row: 0 <= index < cardCount.
+inline constexpr int cardIndex(TBoardPos cell)
+{
+    return cell.Row * boardColumns + cell.Column;
+}
+inline constexpr TBoardPos cardAt(int index)
+{
+    return {index % boardColumns, index / boardColumns};
+}
 
 // Indexed [row][column]: 0 <= row < 3, 0 <= column < 6.
 using TBoard = std::array<std::array<TBoardCell, boardColumns>, boardRows>;

@@ -108,3 +108,8 @@ bool CanTurnAt(const TGameState &State, int32_t x, int32_t y)
     const TBoardCell &cell = State.Board[pos.Row][pos.Column];
     return !cell.FaceUp && !cell.Found;
 }
+
+bool isFaceShown(const TGameState &State, const TBoardCell &cell)
+{
+    return !State.GameRunning || cell.FaceUp || cell.Found;
+}

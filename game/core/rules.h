@@ -41,3 +41,8 @@ TTurnOutcome ReleaseTurn(TGameState &State);
 // True on the tick that ends a reveal pause and turns its cards back.
 bool PauseTick(TGameState &State);
 bool CanTurnAt(const TGameState &State, int32_t x, int32_t y);
+
+// Whether `cell` shows its face rather than the back: during a game once it
+// is turned or found, and always while no game runs. What is painted and
+// what a screen reader is told both follow this.
+bool isFaceShown(const TGameState &State, const TBoardCell &cell);

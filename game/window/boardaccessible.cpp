@@ -5,20 +5,14 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <QWindow>
+#include <array>
 #include <utility>
 
 namespace zelki {
 
 namespace {
 
-constexpr int cardCount = boardRows * boardColumns;
-
 const QString boardName = QStringLiteral("Plateau");
-
-bool faceShown(const TGameState &state, const TBoardCell &cell)
-{
-    return !state.GameRunning || cell.FaceUp || cell.Found;
-}
 
 const TBoardCell &cellOf(const TGameState &state, TBoardPos pos)
 {
@@ -30,10 +24,63 @@ BoardFocus *focusOf(const QWidget *board)
     return board ? board->findChild<BoardFocus *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+// The other card of the pair that `cell` belongs to.
+TBoardPos partnerOf(const TGameState &state, TBoardPos cell)
+{
+    const uint8_t value = cellOf(state, cell).CardValue;
+    for (int i = 0; i < cardCount; ++i) {
+        const TBoardPos other = cardAt(i);
+        if (other != cell && cellOf(state, other).CardValue == value)
+            return other;
+    }
+    return {};
+}
+
+// The board's own interfaces have no object of their own: the board creates
+// them, keeps them registered with Qt and deletes them.
+void forget(QAccessibleInterface *&face)
+{
+    if (face)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(std::exchange(face, nullptr)));
+}
+
 class BoardAccessible;
 
-// One card. It has no object of its own, so the board creates it, keeps it
-// registered with Qt and deletes it.
+// What the player's last move did, said by the card it was made on.
+class NewsAccessible final : public QAccessibleInterface {
+public:
+    NewsAccessible(QAccessibleInterface *card, QString text)
+        : m_card(card)
+        , m_text(std::move(text))
+    {
+    }
+
+    bool isValid() const override { return m_card->isValid(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_card->window(); }
+    QAccessibleInterface *parent() const override { return m_card; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return m_card->rect(); }
+    // Read by Orca as a list item is, its text alone.
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_card->state();
+        state.focusable = true;
+        return state;
+    }
+
+private:
+    QAccessibleInterface *m_card;
+    QString m_text;
+};
+
+// One card.
 class CardAccessible final : public QAccessibleInterface {
 public:
     CardAccessible(const BoardAccessible &board, TBoardPos cell)
@@ -46,10 +93,11 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override;
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return child(0); }
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
@@ -70,13 +118,7 @@ public:
     {
     }
 
-    ~BoardAccessible() override
-    {
-        for (QAccessibleInterface *card : m_cards) {
-            if (card)
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(card));
-        }
-    }
+    ~BoardAccessible() override { renewCards(); }
 
     BoardFocus *focus() const { return focusOf(widget()); }
 
@@ -136,8 +178,37 @@ public:
         }
     }
 
+    // A client that has read a card keeps what it read; an object that is
+    // gone tells it to read again.
+    void renewCards()
+    {
+        dropNews();
+        for (QAccessibleInterface *&card : m_cards)
+            forget(card);
+    }
+
+    // The news replaces the last one, as a new object, so that it is heard
+    // even when it says what the last one said.
+    QAccessibleInterface *setNews(TBoardPos cell, const QString &text)
+    {
+        dropNews();
+        m_newsCard = cardIndex(cell);
+        m_news = new NewsAccessible(child(m_newsCard), text);
+        QAccessible::registerAccessibleInterface(m_news);
+        return m_news;
+    }
+
+    void dropNews() { forget(m_news); }
+
+    QAccessibleInterface *newsOf(const CardAccessible *card) const
+    {
+        return m_news && m_cards[std::size_t(m_newsCard)] == card ? m_news : nullptr;
+    }
+
 private:
     mutable std::array<QAccessibleInterface *, cardCount> m_cards{};
+    QAccessibleInterface *m_news = nullptr;
+    int m_newsCard = 0;
 };
 
 bool CardAccessible::isValid() const
@@ -153,6 +224,21 @@ QWindow *CardAccessible::window() const
 QAccessibleInterface *CardAccessible::parent() const
 {
     return const_cast<BoardAccessible *>(&m_board);
+}
+
+QAccessibleInterface *CardAccessible::child(int index) const
+{
+    return index == 0 ? m_board.newsOf(this) : nullptr;
+}
+
+int CardAccessible::childCount() const
+{
+    return m_board.newsOf(this) ? 1 : 0;
+}
+
+int CardAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    return child && child == m_board.newsOf(this) ? 0 : -1;
 }
 
 QString CardAccessible::text(QAccessible::Text t) const
@@ -190,12 +276,11 @@ QAccessibleInterface *boardFactory(const QString &, QObject *object)
     return new BoardAccessible(widget);
 }
 
-// About a card, which has no object of its own.
-void send(QAccessibleInterface *card, QAccessible::Event type)
+void send(QAccessibleInterface *about, QAccessible::Event type)
 {
-    if (!card)
+    if (!about)
         return;
-    QAccessibleEvent event(card, type);
+    QAccessibleEvent event(about, type);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -206,21 +291,26 @@ void send(QWidget *board, QAccessible::Event type)
     QAccessible::updateAccessibility(&event);
 }
 
-enum Status : uint8_t { NoGame, Running, Won, Lost };
+QString sentences(const QString &first, const QString &second)
+{
+    return first + QStringLiteral(". ") + second;
+}
 
 } // namespace
 
-QString cardName(const TGameState &state, TBoardPos pos)
+QString cardFace(const TGameState &state, TBoardPos pos)
 {
     const TBoardCell &cell = cellOf(state, pos);
-    QString shown;
-    if (!faceShown(state, cell))
-        shown = QStringLiteral("face cachée");
-    else if (cell.Found)
-        shown = QStringLiteral("carte %1, trouvée").arg(cell.CardValue);
-    else
-        shown = QStringLiteral("carte %1").arg(cell.CardValue);
-    return QStringLiteral("ligne %1, colonne %2 : %3").arg(pos.Row + 1).arg(pos.Column + 1).arg(shown);
+    if (!isFaceShown(state, cell))
+        return QStringLiteral("face cachée");
+    if (cell.Found)
+        return QStringLiteral("carte %1, trouvée").arg(cell.CardValue);
+    return QStringLiteral("carte %1").arg(cell.CardValue);
+}
+
+QString cardName(const TGameState &state, TBoardPos pos)
+{
+    return QStringLiteral("ligne %1, colonne %2 : %3").arg(pos.Row + 1).arg(pos.Column + 1).arg(cardFace(state, pos));
 }
 
 QString boardStatus(const TGameState &state)
@@ -243,42 +333,102 @@ void installBoardAccessibility()
     Q_UNUSED(installed);
 }
 
-BoardAnnouncer::Seen BoardAnnouncer::seen(const TGameState &state)
+void BoardAnnouncer::rename(TBoardPos cell)
 {
-    Seen now;
-    for (int i = 0; i < cardCount; ++i) {
-        const TBoardCell &cell = cellOf(state, cardAt(i));
-        // A hidden card's value is no business of a screen reader.
-        now.cards[std::size_t(i)] = faceShown(state, cell) ? uint8_t(cell.CardValue | (cell.Found ? 0x10 : 0)) : 0xff;
-    }
-    now.status = state.GameRunning ? Running : state.GameWon ? Won : state.GameLost ? Lost : NoGame;
-    now.chances = state.GameRunning ? state.Chances : 0;
-    return now;
+    if (!m_renamed.contains(cell))
+        m_renamed.append(cell);
 }
 
-// Qt's AT-SPI bridge passes on a card's name and the board's description
-// when they change; it drops the Alert, which other platforms' bridges read
-// aloud, so the result also stands in the description.
-void BoardAnnouncer::announce(QWidget *board, const TGameState &state)
+void BoardAnnouncer::turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome)
 {
-    const Seen now = seen(state);
-    const Seen before = std::exchange(m_last, now);
-    // Kept up to date with no screen reader too, so that one that starts
-    // later hears only what changes from then on.
-    if (!std::exchange(m_primed, true) || now == before || !QAccessible::isActive())
+    const QString face = cardFace(state, cell);
+    switch (outcome) {
+    case TTurnOutcome::Nothing:
         return;
+    case TTurnOutcome::Turned:
+        rename(cell);
+        m_shownInTurn.append(cell);
+        m_news = face;
+        return;
+    case TTurnOutcome::PairFound: {
+        const TBoardPos partner = partnerOf(state, cell);
+        rename(cell);
+        rename(partner);
+        m_shownInTurn.removeAll(partner);
+        break;
+    }
+    case TTurnOutcome::Missed:
+        rename(cell);
+        m_shownInTurn.append(cell);
+        break;
+    case TTurnOutcome::Won:
+    case TTurnOutcome::Lost:
+        m_renewCards = true;
+        m_shownInTurn.clear();
+        break;
+    }
+    m_statusChanged = true;
+    m_news = sentences(face, boardStatus(state));
+}
 
-    QAccessibleInterface *boardFace = QAccessible::queryAccessibleInterface(board);
+void BoardAnnouncer::gameStarted(const TGameState &state)
+{
+    m_renewCards = true;
+    m_shownInTurn.clear();
+    m_statusChanged = true;
+    m_news = sentences(QStringLiteral("Nouvelle partie"), boardStatus(state));
+}
+
+void BoardAnnouncer::pauseEnded(const TGameState &state)
+{
+    for (TBoardPos cell : std::exchange(m_shownInTurn, {})) {
+        if (!isFaceShown(state, cellOf(state, cell)))
+            rename(cell);
+    }
+}
+
+void BoardAnnouncer::setChosen(const QString &caption)
+{
+    m_news = QStringLiteral("Ensemble choisi : %1").arg(caption);
+}
+
+bool BoardAnnouncer::isDue() const
+{
+    return m_renewCards || m_statusChanged || !m_renamed.isEmpty() || !m_news.isEmpty();
+}
+
+void BoardAnnouncer::announce(QWidget *board, TBoardPos focused)
+{
+    // Taken whether or not a reader listens, so that one that starts later
+    // hears only what happens from then on.
+    const QList<TBoardPos> renamed = std::exchange(m_renamed, {});
+    const QString news = std::exchange(m_news, {});
+    const bool renewCards = std::exchange(m_renewCards, false);
+    const bool statusChanged = std::exchange(m_statusChanged, false);
+    if (!QAccessible::isActive())
+        return;
+    auto *boardFace = dynamic_cast<BoardAccessible *>(QAccessible::queryAccessibleInterface(board));
     if (!boardFace)
         return;
-    for (int i = 0; i < cardCount; ++i) {
-        if (now.cards[std::size_t(i)] != before.cards[std::size_t(i)])
-            send(boardFace->child(i), QAccessible::NameChanged);
+
+    if (renewCards) {
+        boardFace->renewCards();
+    } else {
+        for (TBoardPos cell : renamed)
+            send(boardFace->child(cardIndex(cell)), QAccessible::NameChanged);
     }
-    if (now.status != before.status || now.chances != before.chances)
+    if (statusChanged)
         send(board, QAccessible::DescriptionChanged);
-    if (now.status != before.status && (now.status == Won || now.status == Lost))
-        send(board, QAccessible::Alert);
+    if (!news.isEmpty() && focused.isCell())
+        send(boardFace->setNews(focused, news), QAccessible::Focus);
+}
+
+void dropBoardNews(QWidget *board)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto *boardFace = dynamic_cast<BoardAccessible *>(QAccessible::queryAccessibleInterface(board)))
+        boardFace->dropNews();
 }
 
 } // namespace zelki

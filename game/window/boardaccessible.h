@@ -2,9 +2,8 @@
 
 #include "rules.h"
 
+#include <QList>
 #include <QString>
-#include <array>
-#include <cstdint>
 
 class QWidget;
 
@@ -14,48 +13,63 @@ namespace zelki {
 // their place and by what the player sees of them, and a line of status
 // that carries the chances during a game and the result after it.
 
-// "ligne 2, colonne 3 : face cachée", "… : carte 4", "… : carte 4, trouvée";
-// rows and columns are counted from 1, as a player counts them.
+// "face cachée", "carte 4", "carte 4, trouvée".
+QString cardFace(const TGameState &state, TBoardPos cell);
+
+// "ligne 2, colonne 3 : " and the card's face; rows and columns are counted
+// from 1, as a player counts them.
 QString cardName(const TGameState &state, TBoardPos cell);
 
 // "Chances : 7" while a game runs, "Partie gagnée" or "Partie perdue" once it
 // is over, nothing before the first game.
 QString boardStatus(const TGameState &state);
 
-// A card's position among the board's accessible children: reading order.
-inline int cardIndex(TBoardPos cell)
-{
-    return cell.Row * boardColumns + cell.Column;
-}
-inline TBoardPos cardAt(int index)
-{
-    return {index % boardColumns, index / boardColumns};
-}
-
 // Makes Qt describe the window's board (the widget that owns a BoardFocus)
 // with the interfaces of this file. Safe to call more than once.
 void installBoardAccessibility();
 
-// Sends the accessibility events for what changed on the board since the
-// last look: a card's name, the status line, and the end of a game. The
-// first look only takes note.
+// The keys left the card that the last news was about: the news goes.
+void dropBoardNews(QWidget *board);
+
+// Tells assistive tools what the player's last move did, once, from what the
+// rules said it did. The window notes each move as it happens and sends the
+// notes on the next tick, with the frame that shows the move.
+//
+// Orca, the desktop's screen reader, speaks what gets the focus and drops
+// most other changes (a list item's new name, a description of anything but
+// the focus; Qt drops alerts). So the news of a move is an object of its
+// own, a child of the card that the keys have reached, which takes the
+// focus: "carte 4", "carte 7. Chances : 6", "carte 9, trouvée. Partie
+// gagnée". The cards' names and the board's status follow the game too, each
+// change sent once, for a reader that browses them.
 class BoardAnnouncer {
 public:
-    void announce(QWidget *board, const TGameState &state);
+    // A release or a key turned `cell` (nothing happens for Nothing).
+    void turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome);
+    void gameStarted(const TGameState &state);
+    // The reveal pause turned its cards back.
+    void pauseEnded(const TGameState &state);
+    void setChosen(const QString &caption);
+
+    // Something is noted and waits for the next announce().
+    bool isDue() const;
+    // Sends the notes about `board`. The news goes to the card `focused`;
+    // with no cell there (the keys have not reached the board) it is left
+    // unsaid, and the board's status still tells the chances.
+    void announce(QWidget *board, TBoardPos focused);
 
 private:
-    // What the player can see of the game, in a form that is cheap to
-    // compare on every tick.
-    struct Seen {
-        std::array<uint8_t, boardRows * boardColumns> cards{};
-        int32_t chances = 0;
-        uint8_t status = 0;
-        friend bool operator==(const Seen &, const Seen &) = default;
-    };
-    static Seen seen(const TGameState &state);
+    void rename(TBoardPos cell);
 
-    Seen m_last;
-    bool m_primed = false;
+    // Cards whose name changed one by one.
+    QList<TBoardPos> m_renamed;
+    // Cards turned face up and not found: the pause turns them back.
+    QList<TBoardPos> m_shownInTurn;
+    QString m_news;
+    // The whole board changed at once (a new deal, the end of a game): the
+    // cards are given new objects rather than eighteen changes of name.
+    bool m_renewCards = false;
+    bool m_statusChanged = false;
 };
 
 } // namespace zelki

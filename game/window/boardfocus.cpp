@@ -12,8 +12,6 @@ namespace zelki {
 
 namespace {
 
-constexpr int cardCount = boardRows * boardColumns;
-
 // The frame lies on the background around the card, never on its picture,
 // so it shows the same on every card: 3 pixels of white, 2 pixels out from
 // the card's edge, within the 10-pixel gap between cards.
@@ -111,7 +109,7 @@ void BoardFocus::paintFrame(QPainter &canvas) const
 
 void BoardFocus::announceChanges()
 {
-    m_announcer.announce(m_board, m_state);
+    m_announcer.announce(m_board, frameShown() ? m_cell : TBoardPos{});
 }
 
 bool BoardFocus::eventFilter(QObject *watched, QEvent *event)
@@ -166,6 +164,7 @@ void BoardFocus::moveTo(TBoardPos cell)
         return;
     m_board->update(frameRect(m_state.Board[before.Row][before.Column].CardRect));
     m_board->update(frameRect(m_state.Board[cell.Row][cell.Column].CardRect));
+    dropBoardNews(m_board);
     announceFocus();
 }
 

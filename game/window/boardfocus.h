@@ -41,8 +41,14 @@ public:
     // Drawn last, over the painted board.
     void paintFrame(QPainter &canvas) const;
 
-    // Tells assistive tools what changed in the game since the last call.
-    // The window calls it where the game may have changed: every tick.
+    // What the window learns from the rules, told to assistive tools on the
+    // next announceChanges().
+    void turned(TBoardPos cell, TTurnOutcome outcome) { m_announcer.turned(m_state, cell, outcome); }
+    void gameStarted() { m_announcer.gameStarted(m_state); }
+    void pauseEnded() { m_announcer.pauseEnded(m_state); }
+    void setChosen(const QString &caption) { m_announcer.setChosen(caption); }
+    bool announcementDue() const { return m_announcer.isDue(); }
+    // The window calls it on the tick that paints what was noted.
     void announceChanges();
 
 signals:

@@ -3,10 +3,12 @@
 #include "boardfocus.h"
 #include "dialogs.h"
 #include "guard.h"
+#include "menuaccessible.h"
 #include "paintbox.h"
 #include "pathscan.h"
 #include "setfolders.h"
 #include "setmenu.h"
+#include "ticker.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -22,15 +24,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
-#include <QTimer>
 
 namespace zelki {
 
 namespace {
 
-constexpr int tickMilliseconds = 45;
 constexpr int boardLeft = 10;
 constexpr int chancesFromRight = 120;
 constexpr int chancesTop = 10;
@@ -39,6 +40,7 @@ constexpr QColor background(116, 84, 156);
 constexpr QLatin1String startUpFailure("Imposible de charger le jeux.");
 constexpr QLatin1String defaultSetFile("Default.zdk");
 constexpr QLatin1String setExtension(".zdk");
+const QString setsBetweenGames = QStringLiteral("L'ensemble de cartes se change entre deux parties.");
 constexpr int readNamesAfterMilliseconds = 250;
 
 // Whether two folder paths lead to one folder, so that a user whose own
@@ -95,14 +97,18 @@ void TForm1::createComponents()
     Partie1 = menuBar()->addMenu(QStringLiteral("&Partie"));
     Nouvelle1 = Partie1->addAction(QStringLiteral("&Nouvelle"));
     Nouvelle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    N1 = Partie1->addSeparator();
+    Partie1->addSeparator();
     Quitter1 = Partie1->addAction(QStringLiteral("&Quitter"));
     Quitter1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connectGuarded(Nouvelle1, &QAction::triggered, this, m_dialogs, [this] { Nouvelle1Click(); });
     connectGuarded(Quitter1, &QAction::triggered, this, m_dialogs, [this] { Quitter1Click(); });
+    // The desktop's key for the menu bar; Qt leaves it to the program.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connectGuarded(menuKey, &QShortcut::activated, this, m_dialogs, [this] { openFirstMenu(); });
 
     Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
     Ensembles1 = Options1->addMenu(QStringLiteral("&Ensembles"));
+    setGreyedReason(Ensembles1->menuAction(), setsBetweenGames);
     connectGuarded(Options1, &QMenu::aboutToShow, this, m_dialogs, [this] { Options1Click(); });
     m_setMenu = new SetMenu(Ensembles1, this);
     connectGuarded(m_setMenu, &SetMenu::itemTriggered, this, m_dialogs, [this](QAction *item) { CardsSetsClick(item); });
@@ -123,9 +129,8 @@ void TForm1::createComponents()
     connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(tickMilliseconds);
-    connectGuarded(Timer1, &QTimer::timeout, this, m_dialogs, [this] { Timer1Timer(); });
+    Timer1 = new Ticker(this);
+    connectGuarded(Timer1, &Ticker::tick, this, m_dialogs, [this] { Timer1Timer(); });
 
     m_chancesFont.setPointSize(chancesPointSize);
 }
@@ -198,7 +203,7 @@ void TForm1::showEvent(QShowEvent *event)
         QTimer::singleShot(readNamesAfterMilliseconds, m_setMenu, &SetMenu::startReading);
     }
     // A window coming back from the task bar keeps the rhythm it never lost.
-    if (!Timer1->isActive())
+    if (!Timer1->isStarted())
         Timer1->start();
 }
 
@@ -218,15 +223,13 @@ void TForm1::PaintBox1Paint(QPainter &canvas)
     // rather than doubled pixel by pixel. At a ratio of 1 this changes nothing.
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
     canvas.fillRect(PaintBox1->rect(), background);
-    const bool running = GameState.GameRunning;
     for (const auto &row : GameState.Board) {
         for (const TBoardCell &cell : row) {
-            const bool showFace = !running || cell.FaceUp || cell.Found;
-            const int slot = showFace ? cell.CardValue : 0;
+            const int slot = isFaceShown(GameState, cell) ? cell.CardValue : 0;
             canvas.drawImage(QPoint(cell.CardRect.Left, cell.CardRect.Top), CardImages.at(slot).image());
         }
     }
-    if (running) {
+    if (GameState.GameRunning) {
         // Looked up at the first game rather than at start-up, where finding
         // the font would delay the first frame, which writes no text.
         if (m_chancesAscent == 0)
@@ -253,8 +256,7 @@ void TForm1::PaintBox1MouseMove(QMouseEvent *event)
 
 void TForm1::PaintBox1MouseUp(QMouseEvent *event)
 {
-    if (ReleaseTurn(GameState) != TTurnOutcome::Nothing)
-        scheduleRepaint();
+    turnPressedCard();
     // The card just turned, or the game just ended, changes what lies under the pointer.
     m_pointerAt = event->position().toPoint();
     updatePointer();
@@ -262,19 +264,49 @@ void TForm1::PaintBox1MouseUp(QMouseEvent *event)
 
 // A change is painted on the tick after it, as when every tick repainted the
 // whole board, so the player sees the same frames at the same moments; a
-// tick with nothing new paints nothing and the game at rest costs almost
-// nothing. The tick that ends a pause turns the cards back after its paint,
-// so the backs show on the next one.
+// tick with nothing new paints nothing, and with nothing due (no repaint, no
+// pause, nothing to announce) no tick comes at all. The tick that ends a
+// pause turns the cards back after its paint, so the backs show on the next
+// one.
 void TForm1::Timer1Timer()
 {
     if (m_repaintDue) {
         m_repaintDue = false;
         PaintBox1->repaint();
     }
-    if (PauseTick(GameState))
+    if (PauseTick(GameState)) {
         scheduleRepaint();
+        m_boardFocus->pauseEnded();
+    }
     updatePointer();
     m_boardFocus->announceChanges();
+    if (GameState.Pausing)
+        Timer1->wake();
+}
+
+void TForm1::scheduleRepaint()
+{
+    m_repaintDue = true;
+    Timer1->wake();
+}
+
+// The card under the last press, through the rules; what it did is painted
+// and told on the next tick.
+void TForm1::turnPressedCard()
+{
+    const TBoardPos cell = GameState.PressedCell;
+    const TTurnOutcome outcome = ReleaseTurn(GameState);
+    if (outcome == TTurnOutcome::Nothing)
+        return;
+    m_boardFocus->turned(cell, outcome);
+    scheduleRepaint();
+}
+
+// As Alt and the first menu's letter do: the menu opens on its first item.
+void TForm1::openFirstMenu()
+{
+    menuBar()->setActiveAction(Partie1->menuAction());
+    Partie1->setActiveAction(Partie1->actions().value(0));
 }
 
 // The hand exactly where a press and release would turn a card; the arrow
@@ -294,14 +326,14 @@ void TForm1::TurnFocusedCard()
 {
     const QPoint at = m_boardFocus->cellCentre();
     PressAt(GameState, at.x(), at.y(), true);
-    if (ReleaseTurn(GameState) != TTurnOutcome::Nothing)
-        scheduleRepaint();
+    turnPressedCard();
     updatePointer();
 }
 
 void TForm1::Nouvelle1Click()
 {
     NewGame(GameState, m_random);
+    m_boardFocus->gameStarted();
     scheduleRepaint();
 }
 
@@ -329,6 +361,9 @@ void TForm1::loadSet(qsizetype index)
     if (loadSetFile(file, QFile::decodeName(file), CardImages)) {
         PaintBox1->repaint();
         m_repaintDue = false;
+        // Qt tells no one of the new check mark.
+        m_boardFocus->setChosen(m_setMenu->textOf(index));
+        Timer1->wake();
     }
 }
 

@@ -15,13 +15,13 @@ class QAction;
 class QMenu;
 class QMouseEvent;
 class QPainter;
-class QTimer;
 
 namespace zelki {
 
 class BoardFocus;
 class PaintBox;
 class SetMenu;
+class Ticker;
 
 // The game's one window. It owns the pictures of the set in use, the game's
 // state and the list of set files for the whole run, and turns mouse, timer
@@ -56,13 +56,14 @@ public:
     PaintBox *paintBox() const { return PaintBox1; }
     // The board's keyboard and what screen readers are told of it.
     BoardFocus *boardFocus() const { return m_boardFocus; }
-    QTimer *timer() const { return Timer1; }
+    // The 45 ms tick, which runs only while something is due.
+    Ticker *timer() const { return Timer1; }
 
     static constexpr QSize paintSize{794, 525};
 
     // Something a player could see has changed: the next timer tick paints
     // it. Nothing else repaints on a tick.
-    void scheduleRepaint() { m_repaintDue = true; }
+    void scheduleRepaint();
 
     // The handlers, public so that a test can run one without an event.
     void PaintBox1Paint(QPainter &canvas);
@@ -87,6 +88,8 @@ private:
     void loadSet(qsizetype index);
     void failStartUp(const QString &error = {});
     void updatePointer();
+    void turnPressedCard();
+    void openFirstMenu();
 
     Dialogs &m_dialogs;
     std::mt19937 m_engine;
@@ -99,12 +102,11 @@ private:
 
     QMenu *Partie1 = nullptr;
     QAction *Nouvelle1 = nullptr;
-    QAction *N1 = nullptr;
     QAction *Quitter1 = nullptr;
     PaintBox *PaintBox1 = nullptr;
     QMenu *Options1 = nullptr;
     QMenu *Ensembles1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    Ticker *Timer1 = nullptr;
 
     SetMenu *m_setMenu = nullptr;
     BoardFocus *m_boardFocus = nullptr;

@@ -409,4 +409,13 @@ void SetMenu::openChooser()
     chooser->open();
 }
 
+QString SetMenu::textOf(qsizetype index) const
+{
+    for (const SetEntry &entry : m_entries) {
+        if (entry.index == index)
+            return entry.text;
+    }
+    return {};
+}
+
 } // namespace zelki

@@ -123,6 +123,9 @@ public:
     // Marks the item of set file `index`, when the menu shows it, as the set
     // in use, and only it.
     void markInUse(qsizetype index);
+    // How set file `index` reads in the menu and the chooser, for telling a
+    // screen reader which set is now in use; empty before the names are read.
+    QString textOf(qsizetype index) const;
 
 signals:
     void itemTriggered(QAction *item);

@@ -8,6 +8,7 @@
 #include "gamestate.h"
 #include "gamewindow.h"
 #include "paintbox.h"
+#include "ticker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +113,7 @@ inline void writeJunk(const QString &path, qsizetype size)
     file.write(QByteArray(size, 'x'));
 }
 
-// Shown so that the pointer moves as a person's would; the timer is stopped
+// Shown so that the pointer moves as a person's would; the ticker is stopped
 // and ticks are given by hand.
 inline void showStill(zelki::TForm1 &window)
 {

@@ -11,7 +11,7 @@ using namespace boardkeys;
 namespace {
 
 // What the board sent to assistive tools: the event, and the card it was
-// about (its index) or -1 for the board itself.
+// about (its index), -1 for the board itself, or -2 for the news of a move.
 struct Sent {
     QAccessible::Event type;
     int card;
@@ -31,6 +31,8 @@ void record(QAccessibleEvent *event)
         sent.append({event->type(), -1});
     else if (about->parent() == board)
         sent.append({event->type(), board->indexOfChild(about)});
+    else if (about->parent() && about->parent()->parent() == board)
+        sent.append({event->type(), -2});
 }
 
 QList<Sent> sentOfType(QAccessible::Event type)
@@ -53,6 +55,38 @@ QString place(TBoardPos cell)
 int indexOf(TBoardPos cell)
 {
     return cell.Row * boardColumns + cell.Column;
+}
+
+// What the object that has the focus carries: the last thing a screen
+// reader that follows the focus was given to say.
+QString focusedText(zelki::TForm1 &window)
+{
+    QAccessibleInterface *focused = boardOf(window)->focusChild();
+    while (focused && focused->focusChild())
+        focused = focused->focusChild();
+    return focused ? focused->text(QAccessible::Name) : QString();
+}
+
+void winByKeys(zelki::TForm1 &window)
+{
+    for (int value = 1; value <= pairCount; ++value) {
+        const auto [first, second] = cellsOf(window.gameState(), value);
+        turnByKeys(window, first);
+        turnByKeys(window, second);
+        if (value < pairCount)
+            tick(window, int(ticksPerPause));
+    }
+}
+
+void loseByKeys(zelki::TForm1 &window)
+{
+    const auto [one, two] = aMiss(window.gameState());
+    for (int miss = 0; miss < startChances; ++miss) {
+        turnByKeys(window, one);
+        turnByKeys(window, two);
+        if (miss < startChances - 1)
+            tick(window, int(ticksPerPause));
+    }
 }
 
 enum class Moment { Dealt, NewGame, OneTurned, PairFound, Miss, Won, Lost };
@@ -80,10 +114,10 @@ QList<TBoardPos> play(Game &game, Moment moment)
         turnByKeys(*game, two);
         return {one, two};
     case Moment::Won:
-        winGame(*game);
+        winByKeys(*game);
         return {};
     case Moment::Lost:
-        loseGame(*game);
+        loseByKeys(*game);
         return {};
     }
     return {};
@@ -118,6 +152,8 @@ private slots:
     void changesAreSent();
     void endOfGameAnnounced_data();
     void endOfGameAnnounced();
+    void chosenSetAnnounced();
+    void greyedSetMenuSaysWhy();
 };
 
 void TestGameAccessibility::initTestCase()
@@ -262,46 +298,59 @@ void TestGameAccessibility::changesAreSent_data()
     QTest::addColumn<Moment>("moment");
     QTest::addColumn<int>("renamed");
     QTest::addColumn<bool>("statusChanged");
-    QTest::newRow("new game: all hidden, chances shown") << Moment::NewGame << 18 << true;
-    QTest::newRow("one card turned") << Moment::OneTurned << 1 << false;
-    QTest::newRow("a pair found") << Moment::PairFound << 2 << true;
-    QTest::newRow("a miss") << Moment::Miss << 2 << true;
+    QTest::addColumn<QString>("news");
+    // A new deal and the end of a game change every card at once: the cards
+    // get new objects instead of eighteen changes of name.
+    QTest::newRow("new game") << Moment::NewGame << 0 << true << "Nouvelle partie. Chances : 7";
+    QTest::newRow("one card turned") << Moment::OneTurned << 1 << false << "carte 1";
+    QTest::newRow("a pair found") << Moment::PairFound << 2 << true << "carte 1, trouvée. Chances : 8";
+    QTest::newRow("a miss") << Moment::Miss << 2 << true << "carte 2. Chances : 6";
+    QTest::newRow("won") << Moment::Won << 0 << true << "carte 9, trouvée. Partie gagnée";
+    QTest::newRow("lost") << Moment::Lost << 0 << true << "carte 2. Partie perdue";
 }
 
-// Each change is sent once, at the tick that shows it.
+// Each change is sent once, at the tick that shows it, and the news of the
+// move, which a screen reader speaks as it follows the focus, once with it:
+// nothing else, nothing again.
 void TestGameAccessibility::changesAreSent()
 {
     QFETCH(Moment, moment);
     QFETCH(int, renamed);
     QFETCH(bool, statusChanged);
+    QFETCH(QString, news);
 
     Game game;
     showActive(*game);
     watchedBoard = game->paintBox();
+    press(*game, Qt::Key_Right);
     tick(*game);
     if (moment != Moment::NewGame) {
         game->newGameAction()->trigger();
         tick(*game);
     }
-    sent.clear();
     const QList<TBoardPos> cells = moment == Moment::NewGame ? reach(game, moment) : play(game, moment);
+    sent.clear();
     tick(*game);
     const QList<Sent> names = sentOfType(QAccessible::NameChanged);
     QCOMPARE(names.size(), renamed);
     for (TBoardPos cell : cells)
         QVERIFY(names.contains(Sent{QAccessible::NameChanged, indexOf(cell)}));
     QCOMPARE(sentOfType(QAccessible::DescriptionChanged).size(), statusChanged ? 1 : 0);
-    QCOMPARE(sentOfType(QAccessible::Alert).size(), 0);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 1);
+    QCOMPARE(sent.size(), renamed + int(statusChanged) + 1);
+    QCOMPARE(focusedText(*game), news);
 
     sent.clear();
     tick(*game);
-    QCOMPARE(sentOfType(QAccessible::NameChanged).size(), 0);
-    QCOMPARE(sentOfType(QAccessible::DescriptionChanged).size(), 0);
+    QCOMPARE(sent.size(), 0);
     if (moment == Moment::Miss) {
         tick(*game, int(ticksPerPause));
-        QCOMPARE(sentOfType(QAccessible::NameChanged),
+        QList<Sent> turnedBack = sentOfType(QAccessible::NameChanged);
+        std::sort(turnedBack.begin(), turnedBack.end(), [](const Sent &a, const Sent &b) { return a.card < b.card; });
+        QCOMPARE(turnedBack,
                  (QList<Sent>{{QAccessible::NameChanged, std::min(indexOf(cells[0]), indexOf(cells[1]))},
                               {QAccessible::NameChanged, std::max(indexOf(cells[0]), indexOf(cells[1]))}}));
+        QCOMPARE(sent.size(), 2);
     }
 }
 
@@ -323,20 +372,68 @@ void TestGameAccessibility::endOfGameAnnounced()
     Game listened;
     Game unheard;
     watchedBoard = listened->paintBox();
+    QString heard;
+    QList<QImage> seen;
     for (Game *game : {&listened, &unheard}) {
         QAccessible::installUpdateHandler(game == &listened ? record : nullptr);
+        showActive(**game);
         (*game)->newGameAction()->trigger();
         tick(**game);
-        ending == Ending::Won ? winGame(**game) : loseGame(**game);
+        ending == Ending::Won ? winByKeys(**game) : loseByKeys(**game);
+        tick(**game);
+        if (game == &listened)
+            heard = focusedText(*listened);
+        seen.append(painted(**game));
     }
     QAccessible::installUpdateHandler(record);
 
-    QCOMPARE(sentOfType(QAccessible::Alert), (QList<Sent>{{QAccessible::Alert, -1}}));
+    QVERIFY2(heard.endsWith(QStringLiteral(". ") + announced), qPrintable(heard));
     QCOMPARE(boardOf(*listened)->text(QAccessible::Description), announced);
-    // The last tick that sent something is the one that ended the game.
-    QCOMPARE(sent.last(), (Sent{QAccessible::Alert, -1}));
-    QCOMPARE(painted(*listened), painted(*unheard));
+    // The last event sent is the news, which tells the result.
+    QCOMPARE(sent.last(), (Sent{QAccessible::Focus, -2}));
+    QCOMPARE(seen[0], seen[1]);
     QVERIFY(listened.dialogs.informations.isEmpty() && listened.dialogs.warnings.isEmpty());
+}
+
+// Qt tells no one of the check mark that moves: the news says which set is
+// in use.
+void TestGameAccessibility::chosenSetAnnounced()
+{
+    Game game;
+    game.openSetMenu();
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+    press(*game, Qt::Key_Right);
+    setItem(*game, "autre.zdk")->trigger();
+    tick(*game);
+    QCOMPARE(focusedText(*game), QStringLiteral("Ensemble choisi : Autre"));
+}
+
+// A keyboard player who opens "Options" during a game hears why "Ensembles"
+// is greyed.
+void TestGameAccessibility::greyedSetMenuSaysWhy()
+{
+    Game game;
+    showActive(*game);
+    QAccessibleInterface *options = QAccessible::queryAccessibleInterface(game->optionsMenu());
+    openOptions(*game);
+    QAccessibleInterface *ensembles = options->child(0);
+    QCOMPARE(ensembles->role(), QAccessible::MenuItem);
+    QCOMPARE(ensembles->text(QAccessible::Name), QStringLiteral("Ensembles"));
+    QCOMPARE(ensembles->text(QAccessible::Description), QString());
+    QCOMPARE(ensembles->child(0), QAccessible::queryAccessibleInterface(game->setsMenu()));
+    QCOMPARE(options->indexOfChild(ensembles), 0);
+
+    // The keys rest on the greyed item, so that a screen reader reads it.
+    game->newGameAction()->trigger();
+    QTest::keyClick(game.window.get(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(game->optionsMenu()->isVisible());
+    QCOMPARE(game->optionsMenu()->activeAction(), game->setsMenu()->menuAction());
+    QVERIFY(ensembles->state().focused);
+    QVERIFY(ensembles->state().disabled);
+    QCOMPARE(ensembles->text(QAccessible::Description),
+             QStringLiteral("L'ensemble de cartes se change entre deux parties."));
+    game->optionsMenu()->hide();
 }
 
 QTEST_MAIN(TestGameAccessibility)

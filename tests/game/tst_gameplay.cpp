@@ -71,6 +71,9 @@ private slots:
     void pointer();
     void pointerFollowsTheGame_data();
     void pointerFollowsTheGame();
+    void restingWindowStartsNoTick();
+    void ticksKeepThePhase_data();
+    void ticksKeepThePhase();
     void setSwitchedDuringGame();
     void setsMenuOnlyBetweenGames();
 };
@@ -368,6 +371,79 @@ void TestGamePlay::pointerFollowsTheGame()
     else
         click(*game, at);
     QCOMPARE(game->paintBox()->cursor().shape(), after);
+}
+
+// The shown window wakes the program only while something is due: a tick
+// that paints a new game, the ticks of a reveal pause and the one that
+// paints its end; none at rest.
+void TestGamePlay::restingWindowStartsNoTick()
+{
+    Game game;
+    game->show();
+    QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
+    int ticks = 0;
+    connect(game->timer(), &zelki::Ticker::tick, game.window.get(), [&] { ++ticks; });
+    QCoreApplication::processEvents();
+    QVERIFY(!game->timer()->isActive());
+    QTest::qWait(150);
+    QCOMPARE(ticks, 0);
+
+    game->newGameAction()->trigger();
+    QVERIFY(game->timer()->isActive());
+    QTRY_VERIFY(!game->timer()->isActive());
+    QCOMPARE(ticks, 1);
+
+    ticks = 0;
+    turn(*game, cellsOf(game.state(), 1).first);
+    turn(*game, cellsOf(game.state(), 2).first);
+    QTRY_VERIFY_WITH_TIMEOUT(!game->timer()->isActive(), 10000);
+    QCOMPARE(ticks, int(ticksPerPause) + 1);
+    QTest::qWait(150);
+    QCOMPARE(ticks, int(ticksPerPause) + 1);
+    QVERIFY(!game.state().Pausing);
+}
+
+void TestGamePlay::ticksKeepThePhase_data()
+{
+    QTest::addColumn<int>("wokenAt");
+    QTest::addColumn<int>("tickAt");
+
+    QTest::newRow("right after the start") << 1 << 45;
+    QTest::newRow("between two ticks") << 100 << 135;
+    QTest::newRow("on a tick") << 90 << 135;
+    QTest::newRow("long after") << 10000 << 10035;
+}
+
+// Whenever the window wakes it, the tick falls where a timer started with
+// the window would have put one, so each frame shows when it always did;
+// a tick that asks for another gets the next one, even on a clock that reads
+// a millisecond short of the tick.
+void TestGamePlay::ticksKeepThePhase()
+{
+    QFETCH(int, wokenAt);
+    QFETCH(int, tickAt);
+
+    int64_t now = 7000;
+    zelki::Ticker ticker(nullptr, [&] { return now; });
+    ticker.start();
+    now += wokenAt;
+    ticker.wake();
+    ticker.wake();
+    QCOMPARE(ticker.nextTick() - 7000, tickAt);
+
+    int ticks = 0;
+    connect(&ticker, &zelki::Ticker::tick, &ticker, [&] {
+        ++ticks;
+        ticker.wake();
+    });
+    now = ticker.nextTick() - 1;
+    ticker.fire();
+    QCOMPARE(ticks, 1);
+    QCOMPARE(ticker.nextTick() - 7000, tickAt + 45);
+    ticker.stop();
+    QVERIFY(!ticker.isActive());
+    ticker.wake();
+    QVERIFY(!ticker.isActive());
 }
 
 void TestGamePlay::setSwitchedDuringGame()

@@ -123,6 +123,7 @@ private slots:
     void shortcuts_data();
     void shortcuts();
     void accessLetters();
+    void f10OpensTheFirstMenu();
     void timerRunsWhileMinimised();
     void choosingASet();
     void choosingTheCheckedSetLoadsItAgain();
@@ -532,11 +533,11 @@ void TestGameStartUp::window()
     for (const QList<QAction *> &menu : {bar, partie, options})
         QVERIFY2(!accessLettersClash(menu), qPrintable(menu.first()->text()));
 
-    QVERIFY(!game->timer()->isActive());
-    QCOMPARE(game->timer()->interval(), 45);
+    QVERIFY(!game->timer()->isStarted());
+    QCOMPARE(zelki::Ticker::interval, 45);
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
-    QVERIFY(game->timer()->isActive());
+    QVERIFY(game->timer()->isStarted());
 
     QVERIFY(!(game->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(game->minimumSize(), game->maximumSize());
@@ -548,7 +549,7 @@ void TestGameStartUp::window()
 
     game->quitAction()->trigger();
     QVERIFY(!game->isVisible());
-    QVERIFY(!game->timer()->isActive());
+    QVERIFY(!game->timer()->isStarted());
 }
 
 void TestGameStartUp::shortcuts_data()
@@ -603,18 +604,39 @@ void TestGameStartUp::accessLetters()
     game->optionsMenu()->hide();
 }
 
+// F10, the desktop's key for the menu bar, opens the first menu on its first
+// item, as Alt and its letter do.
+void TestGameStartUp::f10OpensTheFirstMenu()
+{
+    Game game;
+    showStill(*game);
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+
+    QTest::keyClick(game.window.get(), Qt::Key_F10);
+    QTRY_VERIFY(game->gameMenu()->isVisible());
+    QCOMPARE(game->menuBar()->activeAction(), game->gameMenu()->menuAction());
+    QCOMPARE(game->gameMenu()->activeAction(), game->newGameAction());
+    QTest::keyClick(game->gameMenu(), Qt::Key_Return);
+    QVERIFY(!game->gameMenu()->isVisible());
+    QVERIFY(game.state().GameRunning);
+}
+
 // Minimising sends a hide event too: a reveal pause must not freeze then.
 void TestGameStartUp::timerRunsWhileMinimised()
 {
     Game game;
     game->show();
     QVERIFY(QTest::qWaitForWindowExposed(game.window.get()));
-    QVERIFY(game->timer()->isActive());
+    QVERIFY(game->timer()->isStarted());
+    // A new game is to be painted: a tick is coming.
+    game->newGameAction()->trigger();
     game->setWindowState(Qt::WindowMinimized);
     QVERIFY(game->timer()->isActive());
     game->setWindowState(Qt::WindowNoState);
-    QVERIFY(game->timer()->isActive());
+    QVERIFY(game->timer()->isStarted());
     game->hide();
+    QVERIFY(!game->timer()->isStarted());
     QVERIFY(!game->timer()->isActive());
 }
 

@@ -112,6 +112,8 @@ private slots:
     void cardAt_data();
     void cardAt();
     void flagOperations();
+    void faceShown_data();
+    void faceShown();
 
     void newGameStartsFresh_data();
     void newGameStartsFresh();
@@ -333,6 +335,34 @@ void TestRules::flagOperations()
     QCOMPARE(flagsOf(board), "------/------/------");
     QVERIFY(!AllPairsFound(board));
     QCOMPARE(valuesOf(board), "112233/445566/778899");
+}
+
+void TestRules::faceShown_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<bool>("faceUp");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("no game: every face") << false << false << false << true;
+    QTest::newRow("in a game, face down") << true << false << false << false;
+    QTest::newRow("in a game, turned") << true << true << false << true;
+    QTest::newRow("in a game, found") << true << false << true << true;
+}
+
+void TestRules::faceShown()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, faceUp);
+    QFETCH(bool, found);
+    QFETCH(bool, shown);
+
+    TGameState s;
+    s.GameRunning = running;
+    TBoardCell &cell = s.Board[1][2];
+    cell.FaceUp = faceUp;
+    cell.Found = found;
+    QCOMPARE(isFaceShown(s, cell), shown);
 }
 
 void TestRules::newGameStartsFresh_data()
