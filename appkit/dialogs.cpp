@@ -3,6 +3,7 @@
 #include "guard.h"
 #include "imagereading.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,12 +14,16 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
 
 static constexpr QSize roomyFileDialog{800, 460};
+// How long a task runs before its progress is shown: shorter ones pass
+// without a window flashing by.
+static constexpr int blinkMilliseconds = 300;
 
 namespace {
 
@@ -125,6 +130,90 @@ QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
     state.lastFile = dialog.selectedFiles().constFirst();
     state.lastFilter = chosenNameFilter(dialog);
     return state.lastFile;
+}
+
+QStringList QtDialogs::chooseFiles(QWidget *parent, FileDialogState &state)
+{
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, state);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    state.lastFile = files.constFirst();
+    state.lastFilter = chosenNameFilter(dialog);
+    return files;
+}
+
+QColor QtDialogs::chooseColour(QWidget *parent, const QColor &initial, const QString &title)
+{
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
+}
+
+bool QtDialogs::runDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Modal to its window, so that while the bar lets events through (its
+// value is set from inside the task) no other command can start.
+class ProgressBox final : public Progress {
+public:
+    ProgressBox(QWidget *parent, const QString &label)
+        : m_box(label, QStringLiteral("Annuler"), 0, 0, parent)
+    {
+        m_box.setWindowTitle(QGuiApplication::applicationDisplayName());
+        m_box.setWindowModality(Qt::WindowModal);
+        m_box.setMinimumDuration(blinkMilliseconds);
+        m_box.setAutoClose(false);
+        m_box.setAutoReset(false);
+    }
+
+    bool advance(int done, int total) override
+    {
+        if (m_box.maximum() != total)
+            m_box.setMaximum(total);
+        m_box.setValue(done);
+        return !m_box.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_box;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtDialogs::progress(QWidget *parent, const QString &label)
+{
+    return std::make_unique<ProgressBox>(parent, label);
+}
+
+QStringList Dialogs::chooseFiles(QWidget *, FileDialogState &)
+{
+    return {};
+}
+
+QColor Dialogs::chooseColour(QWidget *, const QColor &, const QString &)
+{
+    return {};
+}
+
+bool Dialogs::runDialog(QDialog &)
+{
+    return false;
+}
+
+std::unique_ptr<Progress> Dialogs::progress(QWidget *, const QString &)
+{
+    struct Unseen final : Progress {
+        bool advance(int, int) override { return true; }
+    };
+    return std::make_unique<Unseen>();
 }
 
 QString chosenNameFilter(const QFileDialog &dialog)

@@ -1,0 +1,80 @@
+#include "photobatch.h"
+
+#include <QColor>
+
+#include <cstdlib>
+
+namespace deckwright {
+
+// Compared at a tenth of the card's side: small enough that noise and a
+// frame moved by a pixel or two average out, large enough that two
+// different faces on the same background still differ.
+static constexpr QSize likenessSize{CARD_WIDTH / 10, CARD_HEIGHT / 10};
+// The mean difference of a channel, out of 255, below which two cards look
+// alike. A JPEG copy of a card stays under 3; different photos lie far above.
+static constexpr int likenessThreshold = 8;
+
+PhotoPlan planPhotos(const std::array<bool, CardImageCount> &filled, const QStringList &photos)
+{
+    PhotoPlan plan;
+    qsizetype next = 0;
+    for (int slot : photoFillOrder) {
+        if (filled[slot])
+            continue;
+        if (next < photos.size())
+            plan.placements.append({slot, photos[next++]});
+        else
+            plan.stillEmpty.append(slot);
+    }
+    plan.unused = photos.mid(next);
+    return plan;
+}
+
+namespace {
+
+QImage likeness(const QImage &card)
+{
+    return card.convertToFormat(QImage::Format_RGB32)
+        .scaled(likenessSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool likenessesMatch(const QImage &a, const QImage &b)
+{
+    long long difference = 0;
+    for (int y = 0; y < likenessSize.height(); ++y) {
+        const auto *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < likenessSize.width(); ++x) {
+            difference += std::abs(qRed(rowA[x]) - qRed(rowB[x])) + std::abs(qGreen(rowA[x]) - qGreen(rowB[x]))
+                + std::abs(qBlue(rowA[x]) - qBlue(rowB[x]));
+        }
+    }
+    const long long samples = 3LL * likenessSize.width() * likenessSize.height();
+    return difference < likenessThreshold * samples;
+}
+
+} // namespace
+
+bool cardsLookAlike(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    return likenessesMatch(likeness(a), likeness(b));
+}
+
+QList<std::pair<int, int>> lookAlikeCards(const QList<QImage> &cards)
+{
+    QList<QImage> likenesses;
+    for (const QImage &card : cards)
+        likenesses.append(card.isNull() ? QImage() : likeness(card));
+    QList<std::pair<int, int>> pairs;
+    for (int i = 0; i < likenesses.size(); ++i) {
+        for (int j = i + 1; j < likenesses.size(); ++j) {
+            if (!likenesses[i].isNull() && !likenesses[j].isNull() && likenessesMatch(likenesses[i], likenesses[j]))
+                pairs.append({i, j});
+        }
+    }
+    return pairs;
+}
+
+} // namespace deckwright
