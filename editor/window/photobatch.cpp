@@ -2,7 +2,9 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
 
 namespace deckwright {
 
@@ -14,20 +16,51 @@ static constexpr QSize likenessSize{CARD_WIDTH / 10, CARD_HEIGHT / 10};
 // alike. A JPEG copy of a card stays under 3; different photos lie far above.
 static constexpr int likenessThreshold = 8;
 
-PhotoPlan planPhotos(const std::array<bool, CardImageCount> &filled, const QStringList &photos)
+QColor defaultBorder(const PhotoSource &photo)
 {
-    PhotoPlan plan;
-    qsizetype next = 0;
+    return photo.edgeColour().isValid() ? photo.edgeColour() : QColor(Qt::white);
+}
+
+std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CardImageCount> &filled, const QStringList &photos,
+                                         const BatchProgress &progress)
+{
+    QList<int> empty;
     for (int slot : photoFillOrder) {
-        if (filled[slot])
-            continue;
-        if (next < photos.size())
-            plan.placements.append({slot, photos[next++]});
-        else
-            plan.stillEmpty.append(slot);
+        if (!filled[slot])
+            empty.append(slot);
     }
-    plan.unused = photos.mid(next);
-    return plan;
+    // Each photo read counts a hundred steps. No more photos are read than
+    // there are slots to fill, unless some cannot be read: the total then grows.
+    constexpr int stepsPerPhoto = 100;
+    PhotoBatch batch;
+    qsizetype next = 0;
+    for (; next < photos.size() && batch.cards.size() < empty.size(); ++next) {
+        const auto toRead = std::min(empty.size() - batch.cards.size(), photos.size() - next);
+        const int base = int(next) * stepsPerPhoto;
+        const int total = base + int(toRead) * stepsPerPhoto;
+        const auto advance = [&](int done) { return !progress || progress(done, total); };
+        const QString &path = photos[next];
+        try {
+            // The reading takes most of a photo's time, the card the rest.
+            std::optional<PhotoSource> photo =
+                PhotoSource::open(path, [&](int percent) { return advance(base + percent * 9 / 10); });
+            if (!photo)
+                return std::nullopt;
+            PhotoCard made{int(empty[batch.cards.size()]), path, *photo, FrameGeometry(photo->size()), {}, {}};
+            made.border = defaultBorder(*photo);
+            made.card = photo->renderCard(made.geometry, made.border);
+            batch.cards.append(std::move(made));
+        } catch (const std::exception &e) {
+            // One photo that cannot be read must not cost the user the others:
+            // the review names it with the reason.
+            batch.unreadable.append(QString::fromUtf8(e.what()));
+        }
+        if (!advance(base + stepsPerPhoto))
+            return std::nullopt;
+    }
+    batch.stillEmpty = empty.mid(batch.cards.size());
+    batch.unused = photos.mid(next);
+    return batch;
 }
 
 namespace {
