@@ -81,17 +81,17 @@ public:
     static QStringList nameFilters();
 
 private:
-    struct Decoded;
+    struct Source;
+    Source sourceFor(const QRectF &needed, double wantedScale) const;
+
     QString m_name;
     QByteArray m_bytes;   // the file's bytes, empty for a pasted picture
-    QByteArray m_format;  // reader of m_bytes: "jpeg", "png", "bmp", "webp", "gif"
-    QImage m_full;        // a pasted picture, kept whole
+    const char *m_format = nullptr; // the reader of m_bytes: "jpeg", "png", ...
+    QSize m_stored;       // as the file stores it, before its orientation
+    int m_orientation = 0; // QImageIOHandler::Transformations of the file
+    QImage m_full;        // a pasted picture, whole
     QSize m_size;
     QImage m_preview;
-    double m_previewScale = 1; // preview pixels per photo pixel
-    // The preview is the reader's own reduced scale, not scaled after it,
-    // so a card may be cut from it as from a fresh read.
-    bool m_previewExact = false;
     QColor m_edgeColour;
 };
 
