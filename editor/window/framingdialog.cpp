@@ -6,7 +6,6 @@
 #include "zdkapi.h"
 
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -265,11 +264,10 @@ void FramingDialog::createControls(const QString &slotCaption)
     m_fit = new QPushButton(QStringLiteral("A&juster"), this);
     m_fit->setObjectName(QStringLiteral("fit"));
     m_fit->setToolTip(QStringLiteral("Toute la photo dans la carte, avec un bord de couleur."));
+    // Checked by updateControls alone, and both reached with Tab, which a
+    // button group would take from the one not checked.
     for (QPushButton *button : {m_fill, m_fit})
         button->setCheckable(true);
-    auto *modes = new QButtonGroup(this);
-    modes->addButton(m_fill);
-    modes->addButton(m_fit);
 
     m_borderButton = new QPushButton(QStringLiteral("Couleur du &bord…"), this);
     m_borderButton->setObjectName(QStringLiteral("border"));

@@ -77,6 +77,12 @@ bool FakeDialogs::runDialog(QDialog &dialog)
         qWarning("the dialog was never activated");
     driver(dialog);
     dialog.hide();
+    // As the window system does when a modal dialog closes.
+    if (QWidget *owner = dialog.parentWidget()) {
+        owner->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(owner->window()))
+            qWarning("the dialog's window was never activated again");
+    }
     return dialog.result() == QDialog::Accepted;
 }
 

@@ -176,7 +176,7 @@ void TestEditorPhotos::framingStoresWhatItShows_data()
     QTest::newRow("slider to its end") << "slider" << QPoint(20, 50) << QColor(Qt::white);
     QTest::newRow("fit, border above") << "fit" << QPoint(50, 20) << QColor(Qt::magenta);
     QTest::newRow("fit, photo inside") << "fit" << QPoint(15, 60) << photoTopLeft;
-    QTest::newRow("fit then fill") << "fit fill" << QPoint(50, 20) << photoTopLeft;
+    QTest::newRow("fit then fill") << "fit fill" << QPoint(15, 15) << photoTopLeft;
     QTest::newRow("turned right") << "right" << QPoint(15, 15) << photoBottomLeft;
     QTest::newRow("turned right, top right") << "right" << QPoint(85, 15) << photoTopLeft;
     QTest::newRow("turned left") << "turnleft" << QPoint(15, 15) << photoTopRight;
@@ -319,7 +319,7 @@ void TestEditorPhotos::waysToFraming()
     if (fromFile)
         dialogs.answers << path;
     SlotPicture *view = form.slotViews()[slot];
-    for (int tab = 0; tab <= slot + 1; ++tab)
+    for (int tab = 0; tab <= slot; ++tab)
         m_editor->press(Qt::Key_Tab);
     QCOMPARE(m_editor->focused(), view);
 
@@ -533,7 +533,8 @@ void TestEditorPhotos::cardsLookAlike()
 {
     QFETCH(QString, second);
     QFETCH(bool, alike);
-    const QImage photo(writePhoto(m_dir->path(), QStringLiteral("scene.png"), card));
+    const QImage scene(writePhoto(m_dir->path(), QStringLiteral("scene.png"), card + QSize(10, 10)));
+    const QImage photo = scene.copy(QRect(QPoint(4, 4), card));
     QImage other;
     if (second == QLatin1String("same")) {
         other = photo;
@@ -544,7 +545,7 @@ void TestEditorPhotos::cardsLookAlike()
         photo.save(&buffer, "JPEG", 80);
         other = QImage::fromData(bytes, "JPEG");
     } else if (second == QLatin1String("moved")) {
-        other = photo.copy(2, 2, CARD_WIDTH, CARD_HEIGHT);
+        other = scene.copy(QRect(QPoint(6, 6), card));
     } else if (second == QLatin1String("mirrored")) {
         other = photo.mirrored(true, false);
     } else {
