@@ -88,7 +88,6 @@ void TForm1::createPhotoMenus()
 
 void TForm1::connectPhotoHandlers()
 {
-    connectGuarded(Images1, &QMenu::aboutToShow, this, m_dialogs, [this] { Images1Click(); });
     connectGuarded(FramePhoto1, &QAction::triggered, this, m_dialogs, [this] { FramePhoto1Click(); });
     connectGuarded(FillPhotos1, &QAction::triggered, this, m_dialogs, [this] { FillPhotos1Click(); });
     connectGuarded(FrameSlot1, &QAction::triggered, this, m_dialogs, [this] { framePhoto(m_menuSlot); });
@@ -122,12 +121,6 @@ int TForm1::currentSlot() const
     return photoFillOrder.front();
 }
 
-// The item names its slot, so that the user knows where the card will go.
-void TForm1::Images1Click()
-{
-    FramePhoto1->setText(QStringLiteral("&Cadrer une photo dans la case %1…").arg(cardSlotCaption(currentSlot())));
-}
-
 void TForm1::FramePhoto1Click()
 {
     framePhoto(currentSlot());
@@ -143,10 +136,12 @@ void TForm1::framePhoto(int slot)
 
 void TForm1::framePhotoFile(int slot, const QString &path)
 {
-    const std::unique_ptr<Progress> progress =
-        m_dialogs.progress(this, QStringLiteral("Lecture de %1…").arg(QFileInfo(path).fileName()));
-    const std::optional<PhotoSource> photo =
-        PhotoSource::open(path, [&](int percent) { return progress->advance(percent, 100); });
+    std::optional<PhotoSource> photo;
+    {
+        const std::unique_ptr<Progress> progress =
+            m_dialogs.progress(this, QStringLiteral("Lecture de %1…").arg(QFileInfo(path).fileName()));
+        photo = PhotoSource::open(path, [&](int percent) { return progress->advance(percent, 100); });
+    }
     if (!photo)
         return;
     FramingDialog dialog(*photo, cardSlotCaption(slot), m_dialogs, this);
@@ -179,7 +174,12 @@ void TForm1::fillWithPhotos(const QStringList &paths)
     }
     if (!batch)
         return;
-    PhotoReview review(std::move(*batch), m_dialogs, this);
+    QList<std::pair<int, QImage>> setCards;
+    for (int slot = 0; slot < CardImageCount; ++slot) {
+        if (SlotFilled[slot])
+            setCards.append({slot, SlotImages[slot].image()});
+    }
+    PhotoReview review(std::move(*batch), setCards, m_dialogs, this);
     if (!m_dialogs.runDialog(review))
         return;
     for (const PhotoCard &made : review.keptCards())

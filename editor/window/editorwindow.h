@@ -56,7 +56,6 @@ public:
     // framing dialog; a batch fills the empty slots after one review. The
     // dialogs run through the seam, and a card goes into its slot as an
     // imported picture does.
-    void Images1Click();
     void FramePhoto1Click();
     void FillPhotos1Click();
     void framePhoto(int slot);

@@ -271,6 +271,9 @@ void FramingDialog::createControls(const QString &slotCaption)
 
     m_borderButton = new QPushButton(QStringLiteral("Couleur du &bord…"), this);
     m_borderButton->setObjectName(QStringLiteral("border"));
+    // Enter accepts the card wherever the focus is; Space presses a button.
+    for (QPushButton *button : {m_turnLeft, m_turnRight, m_fill, m_fit, m_borderButton})
+        button->setAutoDefault(false);
 
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
@@ -385,6 +388,12 @@ void FramingDialog::updateControls()
     m_borderButton->setEnabled(fitting);
     QPixmap swatch(swatchSize);
     swatch.fill(m_border);
+    {
+        // Outlined, so that a white border shows on a light button.
+        QPainter outline(&swatch);
+        outline.setPen(palette().color(QPalette::WindowText));
+        outline.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    }
     m_borderButton->setIcon(QIcon(swatch));
     m_borderButton->setAccessibleDescription(m_border.name());
     m_enlarged->setVisible(m_geometry.enlarges());

@@ -50,10 +50,12 @@ QString slotList(const QList<int> &slotNumbers)
     return captions.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
 }
 
-PhotoReview::PhotoReview(PhotoBatch batch, Dialogs &dialogs, QWidget *parent)
+PhotoReview::PhotoReview(PhotoBatch batch, QList<std::pair<int, QImage>> setCards, Dialogs &dialogs,
+                         QWidget *parent)
     : QDialog(parent)
     , m_dialogs(dialogs)
     , m_batch(std::move(batch))
+    , m_setCards(std::move(setCards))
 {
     createControls();
     updateRemarks();
@@ -192,6 +194,17 @@ void PhotoReview::updateRemarks()
                      .arg(cardSlotCaption(first.slot), cardSlotCaption(second.slot));
         m_entries[kept[i]].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(second.slot)));
         m_entries[kept[j]].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(first.slot)));
+    }
+    for (int index : kept) {
+        const PhotoCard &made = m_batch.cards[index];
+        for (const auto &[slot, picture] : m_setCards) {
+            if (!cardsLookAlike(made.card, picture))
+                continue;
+            lines << QStringLiteral("%1 ressemble trop à %2, déjà dans le set : la partie aurait quatre cartes "
+                                    "pareilles.")
+                         .arg(cardSlotCaption(made.slot), cardSlotCaption(slot));
+            m_entries[index].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(slot)));
+        }
     }
     if (!m_batch.stillEmpty.isEmpty()) {
         lines << (m_batch.stillEmpty.size() == 1 ? QStringLiteral("Case encore vide : %1.")

@@ -14,12 +14,13 @@ namespace deckwright {
 // The one look at a batch's cards before anything is stored: each can be
 // framed again (the framing dialog, through `dialogs`) or left out, and the
 // dialog names the slots still empty, the photos not used or not readable,
-// and the cards that look alike. OK hands over keptCards(); the caller
+// and the cards that look alike, among themselves or like a card of the set
+// (`setCards`: slot and picture). OK hands over keptCards(); the caller
 // stores them.
 class PhotoReview : public QDialog {
     Q_OBJECT
 public:
-    PhotoReview(PhotoBatch batch, Dialogs &dialogs, QWidget *parent);
+    PhotoReview(PhotoBatch batch, QList<std::pair<int, QImage>> setCards, Dialogs &dialogs, QWidget *parent);
 
     QList<PhotoCard> keptCards() const;
     // What the dialog says about the batch, one line a remark.
@@ -40,6 +41,7 @@ private:
 
     Dialogs &m_dialogs;
     PhotoBatch m_batch;
+    QList<std::pair<int, QImage>> m_setCards;
     QList<Entry> m_entries;
     QLabel *m_remarks = nullptr;
 };

@@ -338,7 +338,8 @@ void TestEditorPhotos::waysToFraming()
     } else if (way == QLatin1String("Images")) {
         QMenuBar *bar = form.menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form.imagesMenu()->menuAction()).center());
-        QCOMPARE(form.framePhotoAction()->text(), QStringLiteral("&Cadrer une photo dans la case Carte 6…"));
+        QCOMPARE(form.imagesMenu()->title(), QStringLiteral("&Images"));
+        QCOMPARE(form.framePhotoAction()->text(), QStringLiteral("&Cadrer une photo dans la case…"));
         QTest::mouseClick(form.imagesMenu(), Qt::LeftButton, {},
                           form.imagesMenu()->actionGeometry(form.framePhotoAction()).center());
     } else if (way == QLatin1String("drop")) {
@@ -402,6 +403,9 @@ void TestEditorPhotos::batchFillsEmptySlots_data()
     QTest::newRow("one left out") << QList<int>() << 10 << "leave out 2" << QList<int>({1, 3, 4, 5, 6, 7, 8, 9, 0})
                                   << QStringList();
     QTest::newRow("Annuler stores none") << QList<int>() << 10 << "cancel" << QList<int>() << QStringList();
+    QTest::newRow("like a card of the set") << QList<int>({1, 2, 3, 4, 5, 6, 7, 8}) << 2 << "like set" << QList<int>({9, 0})
+                                            << QStringList("Dos ressemble trop à Carte 3, déjà dans le set : la "
+                                                           "partie aurait quatre cartes pareilles.");
     QTest::newRow("same photo twice") << QList<int>({1, 2, 3, 4, 5, 6, 7}) << 3 << "same" << QList<int>({8, 9, 0})
                                       << QStringList("Carte 9 et Dos se ressemblent trop : la partie aurait "
                                                      "quatre cartes pareilles.");
@@ -424,6 +428,8 @@ void TestEditorPhotos::batchFillsEmptySlots()
         paths << writePicture(m_dir->path(), QStringLiteral("photo%1.png").arg(i), i, QSize(300, 200));
     if (review == QLatin1String("same"))
         paths[2] = paths[1];
+    if (review == QLatin1String("like set"))
+        paths[1] = writePicture(m_dir->path(), QStringLiteral("again.jpg"), 103, QSize(300, 200), "jpeg");
     const WindowState before = m_editor->state();
 
     QStringList told;
@@ -455,7 +461,9 @@ void TestEditorPhotos::batchFillsEmptySlots()
         QVERIFY(after.filled[slot]);
         QCOMPARE(after.pictures[slot].size(), card);
         const int photoIndex = int(emptyInOrder.indexOf(slot));
-        const int seed = review == QLatin1String("same") && photoIndex == 2 ? 1 : photoIndex;
+        const int seed = review == QLatin1String("same") && photoIndex == 2 ? 1
+            : review == QLatin1String("like set") && photoIndex == 1      ? 103
+                                                                          : photoIndex;
         QVERIFY(showsColour(after.pictures[slot], fixtures::seedColour(seed), 3));
     }
 }
