@@ -5,8 +5,11 @@
 // EDecodeError with a message naming the file; a photo is at most
 // MaxPhotoSide a side with a preview of at most PreviewSide, and every
 // frame of it (the fill, the fit, the closest zoom in a corner, turned)
-// gives a 100 x 160 card whose PNG stream reads back to the same pixels.
+// gives a 100 x 160 card whose PNG stream reads back to the same pixels,
+// or an EDecodeError naming the file where reading at another scale finds
+// the data broken.
 
+#include "errors.h"
 #include "fuzzsupport.h"
 #include "photofixtures.h"
 #include "photosource.h"
@@ -26,7 +29,14 @@ const char *const extensions[] = {".jpg", ".png", ".bmp", ".webp", ".gif"};
 
 void checkCard(const PhotoSource &photo, const FrameGeometry &g, const QString &how)
 {
-    const QImage card = photo.renderCard(g, Qt::darkGreen);
+    QImage card;
+    try {
+        card = photo.renderCard(g, Qt::darkGreen);
+    } catch (const EDecodeError &error) {
+        if (!error.message().contains(photo.name()))
+            broken(how + QStringLiteral(": a refusal that does not name the file: ") + error.message());
+        return;
+    }
     if (card.size() != QSize(100, 160) || card.format() != QImage::Format_RGB32)
         broken(QStringLiteral("%1: card of %2 x %3").arg(how).arg(card.width()).arg(card.height()));
     TPNGObject slot;

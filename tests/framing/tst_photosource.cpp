@@ -69,6 +69,35 @@ QByteArray pngWithShortIdat(const QImage &image)
     return png.left(at) + crafted::pngChunk("IDAT", data) + crafted::pngChunk("IEND", {});
 }
 
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// The progressive JPEG with its frame header (SOF2) announcing another size.
+QByteArray progressiveClaiming(const QImage &image, quint16 width, quint16 height)
+{
+    QByteArray jpeg = progressiveJpeg(image);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    qToBigEndian(height, jpeg.data() + sof + 5);
+    qToBigEndian(width, jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+// The JPEG with its scan repeated until it has `scans` of them.
+QByteArray jpegWithScans(const QByteArray &jpeg, int scans)
+{
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const QByteArray scan = jpeg.mid(sos, jpeg.size() - 2 - sos);
+    return jpeg.left(sos) + scan.repeated(scans) + jpeg.right(2);
+}
+
 // Qt's 24-bit BMP with its last rows gone.
 QByteArray bmpMissingRows(const QImage &image)
 {
@@ -110,6 +139,7 @@ void PhotoSourceTest::readsEachFormat_data()
     QTest::newRow("png") << "photo.png" << encode(picture, "png");
     QTest::newRow("bmp") << "photo.bmp" << encode(picture, "bmp");
     QTest::newRow("webp") << "photo.webp" << encode(picture, "webp", 95);
+    QTest::newRow("progressive jpeg") << "web.jpg" << progressiveJpeg(picture);
     QTest::newRow("png with transparency over white")
         << "clear.png" << encode(picture.convertToFormat(QImage::Format_ARGB32), "png");
 }
@@ -230,6 +260,9 @@ void PhotoSourceTest::refusesHostileBytes_data()
     QTest::newRow("jpeg cut short") << "cut.jpg" << cut(jpeg, 0.6) << early;
     QTest::newRow("jpeg without its end marker") << "noend.jpg" << jpeg.chopped(2) << early;
     QTest::newRow("jpeg of 60000 x 60000") << "huge.jpg" << crafted::jpegClaimingSize(jpeg, 60000, 60000) << tooLarge;
+    QTest::newRow("progressive jpeg of 40 megapixels")
+        << "web.jpg" << progressiveClaiming(picture, 8000, 5000) << tooLarge;
+    QTest::newRow("jpeg of 101 scans") << "scans.jpg" << jpegWithScans(jpeg, 101) << QStringLiteral("trop de passes");
     QTest::newRow("jpeg named .png") << "photo.png" << jpeg << QStringLiteral("PNG");
     QTest::newRow("png without IEND") << "cut.png" << cut(encode(picture, "png"), 0.7) << early;
     QTest::newRow("png with its pixel data cut") << "short.png" << pngWithShortIdat(picture) << QStringLiteral("illisibles");
