@@ -160,8 +160,9 @@ PhotoSource PhotoSource::fromBytes(const QByteArray &bytes, const QString &fileN
     PhotoSource source;
     source.m_name = fileName;
     source.m_format = format;
-    source.m_bytes = completePhoto(bytes, format, fileName);
-    const PhotoHeader header = readPhotoHeader(source.m_bytes, format, fileName);
+    const CompletePhoto complete = completePhoto(bytes, format, fileName);
+    source.m_bytes = complete.bytes;
+    const PhotoHeader header = readPhotoHeader(complete, format, fileName);
     source.m_stored = header.stored;
     source.m_orientation = int(header.orientation);
     source.m_size = header.oriented();

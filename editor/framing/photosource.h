@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framegeometry.h"
+#include "photolimits.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -21,20 +22,6 @@
 // A plain value, cheap to copy (the bytes and the preview are shared).
 // open() and renderCard() hold no state outside the object, so they may run
 // on a worker thread while the window stays responsive.
-
-// A photo file larger than this is refused before it is read: a phone's
-// largest photos stay far below, a device or a forged file cannot fill the
-// memory.
-inline constexpr qint64 MaxPhotoFileSize = 64 * 1024 * 1024;
-// Larger sides than this, announced by a header, are refused before any
-// pixel memory is reserved.
-inline constexpr int MaxPhotoSide = 20000;
-// Formats that cannot be read at a reduced scale (all but JPEG) are decoded
-// whole: at most this many pixels (4 bytes each).
-inline constexpr qint64 MaxFullDecodePixels = 50'000'000;
-// The longer side of the preview, at most; a JPEG's preview is read at the
-// largest reduced scale that stays within it.
-inline constexpr int PreviewSide = 1024;
 
 // How open() reports its progress (0..100, called on the thread that runs
 // open()); returning false cancels the reading.

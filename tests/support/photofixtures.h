@@ -14,6 +14,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -123,6 +124,51 @@ inline QByteArray withExifOrientation(const QByteArray &jpeg, int orientation)
     return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
+// A GIF of `frames`, each a picture in at most four colours of `palette`
+// (every pixel must be one of them), none compressed: a clear code before
+// every two pixels keeps the codes three bits wide.
+inline QByteArray gif(const QList<QImage> &frames, const std::array<QRgb, 4> &palette)
+{
+    const QSize size = frames.first().size();
+    QByteArray bytes("GIF89a", 6);
+    const auto le16 = [&](int v) { bytes.append(char(v & 0xFF)).append(char(v >> 8)); };
+    le16(size.width());
+    le16(size.height());
+    bytes.append(char(0x81)).append('\0').append('\0'); // global table of 4 colours
+    for (QRgb c : palette)
+        bytes.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    for (const QImage &frame : frames) {
+        bytes.append(char(0x2C));
+        le16(0), le16(0), le16(size.width()), le16(size.height());
+        bytes.append('\0').append(char(2)); // no local table; LZW code size 2
+        QByteArray codes;
+        quint32 bits = 0;
+        int count = 0;
+        const auto put = [&](int code) {
+            bits |= quint32(code) << count;
+            for (count += 3; count >= 8; count -= 8, bits >>= 8)
+                codes.append(char(bits & 0xFF));
+        };
+        int written = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x, ++written) {
+                if (written % 2 == 0)
+                    put(4); // clear
+                put(int(std::find(palette.begin(), palette.end(), frame.pixel(x, y) | 0xFF000000u) - palette.begin()));
+            }
+        }
+        put(5); // end of information
+        if (count > 0)
+            codes.append(char(bits & 0xFF));
+        for (qsizetype at = 0; at < codes.size(); at += 255) {
+            const QByteArray block = codes.mid(at, 255);
+            bytes.append(char(block.size())).append(block);
+        }
+        bytes.append('\0');
+    }
+    return bytes.append(char(0x3B));
+}
+
 // The picture's pixels tagged with `space` (they keep their values: the
 // same numbers now mean other colours).
 inline QImage tagged(QImage image, const QColorSpace &space)
@@ -148,7 +194,7 @@ inline QImage lanczosReference(const QImage &picture, const QRectF &frame, QSize
     };
     struct Tap { int index; double weight; };
     const auto taps = [&](int outputs, double start, double span, int length) {
-        std::vector<std::vector<Tap>> all(size_t(outputs));
+        auto all = std::vector<std::vector<Tap>>(size_t(outputs));
         const double scale = span / outputs;
         const double stretch = std::max(scale, 1.0);
         for (int i = 0; i < outputs; ++i) {

@@ -1,6 +1,7 @@
 #include "photoformat.h"
 
 #include "errors.h"
+#include "photolimits.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -28,43 +29,46 @@ QString lowerExtension(const QString &fileName)
 }
 
 // A JPEG runs from its start marker through its segments and scans to the
-// end marker (EOI); bytes after EOI are no part of it.
-bool jpegReachesEnd(const QByteArray &bytes)
+// end marker (EOI); bytes after EOI are no part of it. The number of scans
+// (start-of-scan markers) on the way, or -1 when the end never comes.
+int jpegScansToEnd(const QByteArray &bytes)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
+        return -1;
     qsizetype pos = 2;
+    int scans = 0;
     for (;;) {
         while (pos < size && data[pos] != 0xFF)
             ++pos;
         while (pos < size && data[pos] == 0xFF)
             ++pos;
         if (pos >= size)
-            return false;
+            return -1;
         const unsigned char marker = data[pos++];
         if (marker == 0xD9)
-            return true;
+            return scans;
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
             continue;
         if (size - pos < 2)
-            return false;
+            return -1;
         const qsizetype length = qFromBigEndian<quint16>(data + pos);
         if (length < 2 || size - pos < length)
-            return false;
+            return -1;
         pos += length;
         if (marker != 0xDA)
             continue;
+        ++scans;
         // Entropy-coded data: 0xFF is followed by a stuffed zero or a
         // restart marker inside it; any other marker ends it.
         for (;;) {
             const void *ff = std::memchr(data + pos, 0xFF, size_t(size - pos));
             if (!ff)
-                return false;
+                return -1;
             pos = static_cast<const unsigned char *>(ff) - data;
             if (pos + 1 >= size)
-                return false;
+                return -1;
             const unsigned char next = data[pos + 1];
             if (next != 0x00 && (next < 0xD0 || next > 0xD7))
                 break;
@@ -325,22 +329,25 @@ void failPhoto(const QString &name, const char *format, const QString &why)
                            .arg(QString::fromLatin1(format).toUpper(), name, why));
 }
 
-QByteArray completePhoto(const QByteArray &bytes, const char *format, const QString &name)
+CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const QString &name)
 {
     if (std::strcmp(format, "jpeg") == 0) {
-        if (!jpegReachesEnd(bytes))
+        const int scans = jpegScansToEnd(bytes);
+        if (scans < 0)
             failTruncated(name, format);
-        return bytes;
+        if (scans > MaxJpegScans)
+            failPhoto(name, format, QStringLiteral("trop de passes (%1) pour une photo.").arg(scans));
+        return {bytes, scans};
     }
     if (std::strcmp(format, "png") == 0)
-        return filteredPng(bytes, name);
+        return {filteredPng(bytes, name)};
     if (std::strcmp(format, "bmp") == 0) {
         checkBmp(bytes, name);
-        return bytes;
+        return {bytes};
     }
     if (std::strcmp(format, "webp") == 0)
-        return completeWebp(bytes, name);
+        return {completeWebp(bytes, name)};
     if (!gifFirstFrameComplete(bytes))
         failTruncated(name, format);
-    return bytes;
+    return {bytes};
 }

@@ -24,6 +24,11 @@ const char *photoFormatForName(const QString &fileName);
 [[noreturn]] void failPhoto(const QString &name, const char *format, const QString &why);
 
 // The bytes to give the reader: the same bytes, or for PNG a stream that
-// holds only the chunks the pixels and colours need. Throws EDecodeError
-// for a picture that ends early or whose structure is broken.
-QByteArray completePhoto(const QByteArray &bytes, const char *format, const QString &name);
+// holds only the chunks the pixels and colours need; for a JPEG, its number
+// of scans too. Throws EDecodeError for a picture that ends early or whose
+// structure is broken, and for a JPEG beyond MaxJpegScans.
+struct CompletePhoto {
+    QByteArray bytes;
+    int jpegScans = 0;
+};
+CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const QString &name);

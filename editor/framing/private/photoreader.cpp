@@ -1,7 +1,6 @@
 #include "photoreader.h"
 
-#include "photoformat.h"
-#include "photosource.h"
+#include "photolimits.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -9,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -34,8 +34,6 @@ private:
     QImageReader m_reader;
 };
 
-constexpr qint64 MB = 1024 * 1024;
-
 } // namespace
 
 QSize PhotoHeader::orientedSize(QSize storedSize) const
@@ -58,9 +56,9 @@ QTransform PhotoHeader::storedToOriented(QSize storedSize) const
     return t;
 }
 
-PhotoHeader readPhotoHeader(const QByteArray &bytes, const char *format, const QString &name)
+PhotoHeader readPhotoHeader(const CompletePhoto &photo, const char *format, const QString &name)
 {
-    StrictReader strict(bytes, format);
+    StrictReader strict(photo.bytes, format);
     QImageReader &reader = strict.reader();
     PhotoHeader header;
     header.stored = reader.size();
@@ -69,8 +67,11 @@ PhotoHeader readPhotoHeader(const QByteArray &bytes, const char *format, const Q
     if (header.stored.isEmpty())
         failPhoto(name, format, QStringLiteral("en-tête invalide."));
     const qint64 pixels = qint64(header.stored.width()) * header.stored.height();
-    if (header.stored.width() > MaxPhotoSide || header.stored.height() > MaxPhotoSide
-        || (std::strcmp(format, "jpeg") != 0 && pixels > MaxFullDecodePixels)) {
+    const bool jpeg = std::strcmp(format, "jpeg") == 0;
+    const qint64 maxPixels = !jpeg ? MaxFullDecodePixels
+        : photo.jpegScans > 1      ? MaxMultiScanJpegPixels
+                                   : std::numeric_limits<qint64>::max();
+    if (header.stored.width() > MaxPhotoSide || header.stored.height() > MaxPhotoSide || pixels > maxPixels) {
         failPhoto(name, format,
                   QStringLiteral("l'image est trop grande (%1 x %2 pixels).")
                       .arg(header.stored.width())
@@ -115,11 +116,6 @@ QImage readPhoto(const QByteArray &bytes, const char *format, const QString &nam
         reader.setScaledSize(scaledSize);
         decoded = scaledSize;
     }
-    // What the reader may reserve: the picture it hands over, or for a clip
-    // or scale Qt does itself, the whole picture first.
-    const QSize reserved = std::strcmp(format, "jpeg") == 0 ? decoded : header.stored;
-    const qint64 bytesNeeded = qint64(reserved.width()) * reserved.height() * 4;
-    reader.setAllocationLimit(int(std::min<qint64>(bytesNeeded / MB + 2, 1024)));
     QImage image = reader.read();
     if (image.isNull()) {
         failPhoto(name, format,

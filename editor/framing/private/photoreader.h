@@ -2,6 +2,8 @@
 
 // Shared by the framing library's own files; not for callers outside it.
 
+#include "photoformat.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
@@ -24,9 +26,10 @@ struct PhotoHeader {
     QTransform storedToOriented(QSize storedSize) const;
 };
 
-// Reads the header. Throws EDecodeError for an unreadable header or sides
-// beyond the limits of photosource.h.
-PhotoHeader readPhotoHeader(const QByteArray &bytes, const char *format, const QString &name);
+// Reads the header of a photo that completePhoto() passed. Throws
+// EDecodeError for an unreadable header or a size beyond the limits of
+// photosource.h.
+PhotoHeader readPhotoHeader(const CompletePhoto &photo, const char *format, const QString &name);
 
 // Decodes the picture, or the stored-frame `clip` of it (when valid) at
 // `scaledSize` (when valid), with the orientation applied and its colours
