@@ -4,7 +4,9 @@
 #include "imagereading.h"
 
 #include <QColorDialog>
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -161,8 +163,13 @@ bool QtDialogs::runDialog(QDialog &dialog)
 namespace {
 
 // Modal to its window, so that while the bar lets events through (its
-// value is set from inside the task) no other command can start.
-class ProgressBox final : public Progress {
+// value is set from inside the task) no other command can start. Before the
+// bar shows, and for windows its modality does not reach, the user's input
+// is dropped while it lives: a click meant for a busy window is lost rather
+// than run afterwards on a changed window. Qt's own way of holding input
+// back (ExcludeUserInputEvents) would hold the bar's "Annuler" too, on X11
+// until some other event comes.
+class ProgressBox final : public QObject, public Progress {
 public:
     ProgressBox(QWidget *parent, const QString &label)
         : m_box(label, QStringLiteral("Annuler"), 0, 0, parent)
@@ -172,6 +179,7 @@ public:
         m_box.setMinimumDuration(blinkMilliseconds);
         m_box.setAutoClose(false);
         m_box.setAutoReset(false);
+        qApp->installEventFilter(this);
     }
 
     bool advance(int done, int total) override
@@ -182,7 +190,39 @@ public:
         return !m_box.wasCanceled();
     }
 
+    bool poll() override
+    {
+        QCoreApplication::processEvents();
+        return !m_box.wasCanceled();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && widget->window() != &m_box && isUserInput(event->type());
+    }
+
 private:
+    static bool isUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     QProgressDialog m_box;
 };
 
@@ -206,6 +246,12 @@ QColor Dialogs::chooseColour(QWidget *, const QColor &, const QString &)
 bool Dialogs::runDialog(QDialog &)
 {
     return false;
+}
+
+bool Progress::poll()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
 }
 
 std::unique_ptr<Progress> Dialogs::progress(QWidget *, const QString &)

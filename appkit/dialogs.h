@@ -31,6 +31,11 @@ public:
     // 0 <= done <= total. False once the user has asked to stop; the task
     // then ends without a trace.
     virtual bool advance(int done, int total) = 0;
+    // Between the steps of a task that runs on another thread: lets the
+    // windows paint and the bar take the user's click, while the user's
+    // input to any other window is ignored. False once the user has asked
+    // to stop.
+    virtual bool poll();
 };
 
 // The one seam between the windows and everything modal, so that a test can

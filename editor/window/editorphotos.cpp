@@ -10,6 +10,7 @@
 #include "photoreview.h"
 #include "photosource.h"
 #include "slotpicture.h"
+#include "workaside.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -140,7 +141,9 @@ void TForm1::framePhotoFile(int slot, const QString &path)
     {
         const std::unique_ptr<Progress> progress =
             m_dialogs.progress(this, QStringLiteral("Lecture de %1…").arg(QFileInfo(path).fileName()));
-        photo = PhotoSource::open(path, [&](int percent) { return progress->advance(percent, 100); });
+        photo = runAside(*progress, [&](const StepReport &report) {
+            return PhotoSource::open(path, [&](int percent) { return report(percent, 100); });
+        });
     }
     if (!photo)
         return;
@@ -170,7 +173,9 @@ void TForm1::fillWithPhotos(const QStringList &paths)
     {
         const std::unique_ptr<Progress> progress =
             m_dialogs.progress(this, QStringLiteral("Préparation des cartes…"));
-        batch = makePhotoCards(SlotFilled, paths, [&](int done, int total) { return progress->advance(done, total); });
+        batch = runAside(*progress, [&, filled = SlotFilled](const StepReport &report) {
+            return makePhotoCards(filled, paths, report);
+        });
     }
     if (!batch)
         return;

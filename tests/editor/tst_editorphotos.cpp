@@ -3,6 +3,7 @@
 #include "photobatch.h"
 #include "photoreview.h"
 #include "slotpicture.h"
+#include "workaside.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -18,7 +19,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
+
+#include <atomic>
 
 using deckwright::FramingDialog;
 using deckwright::FramingView;
@@ -49,6 +54,7 @@ private slots:
     void batchReframed();
     void cardsLookAlike_data();
     void cardsLookAlike();
+    void workAsideKeepsWindowsGoing();
 
 private:
     // The framing dialog opened on `slot` from its context menu, with
@@ -561,6 +567,42 @@ void TestEditorPhotos::cardsLookAlike()
     }
     QCOMPARE(deckwright::cardsLookAlike(photo, other), alike);
     QCOMPARE(deckwright::lookAlikeCards({fixtures::cardPicture(1), photo, other}).contains({1, 2}), alike);
+}
+
+// A photo is read on a worker thread: the windows' timers and paints go on
+// meanwhile, every step reaches the progress box in order on this thread,
+// and the work's result or error comes back.
+void TestEditorPhotos::workAsideKeepsWindowsGoing()
+{
+    struct Steps final : Progress {
+        bool advance(int done, int total) override
+        {
+            seen.append({done, total});
+            onThread = onThread && QThread::currentThread() == qApp->thread();
+            return done < 2;
+        }
+        QList<std::pair<int, int>> seen;
+        bool onThread = true;
+    } progress;
+    std::atomic<bool> ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    const int result = deckwright::runAside(progress, [&](const deckwright::StepReport &report) {
+        // Bounded, so that a window that no longer went on fails instead of hanging.
+        QDeadlineTimer deadline(5000);
+        while (!ticked && !deadline.hasExpired())
+            QThread::msleep(1);
+        int steps = 0;
+        for (int done = 1; done <= 3 && report(done, 3); ++done)
+            ++steps;
+        return ticked ? steps : -1;
+    });
+    QCOMPARE(result, 1);
+    QCOMPARE(progress.seen, (QList<std::pair<int, int>>{{1, 3}, {2, 3}}));
+    QVERIFY(progress.onThread);
+
+    QVERIFY_THROWS_EXCEPTION(EDecodeError, deckwright::runAside(progress, [](const deckwright::StepReport &) -> int {
+        throw EDecodeError(QStringLiteral("illisible"));
+    }));
 }
 
 QTEST_MAIN(TestEditorPhotos)
