@@ -115,6 +115,8 @@ private slots:
     void readsEachFormat_data();
     void readsEachFormat();
     void gifGivesItsFirstFrame();
+    void extremeShapes_data();
+    void extremeShapes();
     void appliesTheOrientationTag_data();
     void appliesTheOrientationTag();
     void convertsColourProfilesToSrgb_data();
@@ -169,6 +171,43 @@ void PhotoSourceTest::gifGivesItsFirstFrame()
     const PhotoSource photo = PhotoSource::fromBytes(gif({first, gifFrame(size, 1)}, gifPalette), "anim.gif");
     QCOMPARE(photo.size(), size);
     QCOMPARE(meanDifference(photo.preview(), first), 0.0);
+}
+
+void PhotoSourceTest::extremeShapes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("one pixel") << QSize(1, 1) << QByteArray("png");
+    QTest::newRow("5 x 4000 jpeg") << QSize(5, 4000) << QByteArray("jpeg");
+    QTest::newRow("3000 x 3 jpeg") << QSize(3000, 3) << QByteArray("jpeg");
+    QTest::newRow("2 x 5000 png") << QSize(2, 5000) << QByteArray("png");
+    QTest::newRow("5 x 20000 jpeg") << QSize(5, 20000) << QByteArray("jpeg");
+}
+
+void PhotoSourceTest::extremeShapes()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 150, 210));
+    const PhotoSource photo = PhotoSource::fromBytes(encode(picture, format.constData(), 100), "forme." + format);
+    QCOMPARE(photo.size(), size);
+    QVERIFY(!photo.preview().isNull());
+    QVERIFY(std::max(photo.preview().width(), photo.preview().height()) <= PreviewSide);
+    // The card's centre shows the photo, in either mode, wherever the photo
+    // is wider than a few card pixels.
+    FrameGeometry g(size);
+    for (const bool fit : {false, true}) {
+        if (fit)
+            g.fit();
+        for (double zoom : {g.minZoom(), std::sqrt(g.minZoom() * g.maxZoom()), g.maxZoom()}) {
+            g.setZoom(zoom);
+            if (std::min(size.width(), size.height()) * g.zoom() < 3)
+                continue;
+            const QRgb centre = photo.renderCard(g, Qt::black).pixel(50, 80);
+            QVERIFY2(nearColour(centre, qRgb(90, 150, 210), 3), qPrintable(describe(centre)));
+        }
+    }
 }
 
 void PhotoSourceTest::appliesTheOrientationTag_data()
