@@ -44,9 +44,13 @@ bool isJpeg(const char *format)
 
 QImage shrunkForPreview(const QImage &image)
 {
-    if (std::max(image.width(), image.height()) <= PreviewSide)
+    const int longer = std::max(image.width(), image.height());
+    if (longer <= PreviewSide)
         return image;
-    return image.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Not QSize::scaled: a photo a few pixels wide must keep one.
+    const auto side = [longer](int length) { return std::max(1, int(qint64(length) * PreviewSide / longer)); };
+    return image.scaled(side(image.width()), side(image.height()), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
 }
 
 // The mean of the outermost rows and columns.
@@ -230,7 +234,8 @@ PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedSc
     // a clip on multiples of the scale, inside the picture: the few pixels
     // of a last partial step are left out and the edge repeated instead.
     int denominator = 8;
-    while (denominator > 1 && 1.0 / denominator < wantedScale * (1 - 1e-9))
+    const int shorter = std::min(m_stored.width(), m_stored.height());
+    while (denominator > 1 && (1.0 / denominator < wantedScale * (1 - 1e-9) || denominator > shorter))
         denominator /= 2;
     const QTransform storedToOriented = header.storedToOriented(m_stored);
     const QRectF storedNeeded = storedToOriented.inverted().mapRect(needed);
@@ -272,6 +277,8 @@ QImage PhotoSource::renderCard(const FrameGeometry &g, QColor border) const
                            .toAlignedRect()
                            .adjusted(-1, -1, 1, 1)
                            .intersected(source.image.rect());
+    if (part.isEmpty())
+        return card;
     const QTransform turn = QTransform().rotate(90.0 * g.rotation());
     const QImage turned = source.image.copy(part).transformed(turn);
     const QTransform cardToPart = cardToPhoto * source.photoToImage

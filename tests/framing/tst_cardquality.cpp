@@ -2,6 +2,7 @@
 #include "photosource.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImageReader>
 #include <QtTest>
 
@@ -38,6 +39,17 @@ QImage wholeTurned(const QByteArray &bytes, const char *format, int turns)
     reader.setAutoTransform(true);
     const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
     return image.transformed(QTransform().rotate(90.0 * turns));
+}
+
+// Rows of one size and format share their photo: drawing and encoding a
+// 12-megapixel scene is most of a row's time.
+QByteArray scenePhoto(QSize size, const QByteArray &format)
+{
+    static QHash<QString, QByteArray> made;
+    const QString key = QStringLiteral("%1x%2.%3").arg(size.width()).arg(size.height()).arg(QString::fromLatin1(format));
+    if (!made.contains(key))
+        made.insert(key, encode(scene(size), format.constData(), 95));
+    return made.value(key);
 }
 
 struct Grey {
@@ -97,7 +109,7 @@ void CardQualityTest::matchesAFullResolutionReference()
     QFETCH(QSize, size);
     QFETCH(QByteArray, format);
     QFETCH(Framing, framing);
-    const QByteArray bytes = encode(scene(size), format.constData(), 95);
+    const QByteArray bytes = scenePhoto(size, format);
     const PhotoSource photo = PhotoSource::fromBytes(bytes, QStringLiteral("photo.") + format);
     const FrameGeometry g = framed(photo.size(), framing);
     const QImage card = photo.renderCard(g, Qt::magenta);

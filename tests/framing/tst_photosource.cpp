@@ -1,4 +1,5 @@
 #include "craftedpictures.h"
+#include "framepainting.h"
 #include "outcomes.h"
 #include "photofixtures.h"
 #include "photosource.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -113,6 +115,8 @@ private slots:
     void readsEachFormat_data();
     void readsEachFormat();
     void gifGivesItsFirstFrame();
+    void extremeShapes_data();
+    void extremeShapes();
     void appliesTheOrientationTag_data();
     void appliesTheOrientationTag();
     void convertsColourProfilesToSrgb_data();
@@ -125,6 +129,8 @@ private slots:
     void opensOnlyRegularFiles();
     void reportsProgressAndCancels();
     void fitFillsTheBorder();
+    void paintsTheFrameFromThePreview_data();
+    void paintsTheFrameFromThePreview();
     void cardBecomesACleanPng();
     void nameFiltersListWhatIsRead();
 };
@@ -165,6 +171,43 @@ void PhotoSourceTest::gifGivesItsFirstFrame()
     const PhotoSource photo = PhotoSource::fromBytes(gif({first, gifFrame(size, 1)}, gifPalette), "anim.gif");
     QCOMPARE(photo.size(), size);
     QCOMPARE(meanDifference(photo.preview(), first), 0.0);
+}
+
+void PhotoSourceTest::extremeShapes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("one pixel") << QSize(1, 1) << QByteArray("png");
+    QTest::newRow("5 x 4000 jpeg") << QSize(5, 4000) << QByteArray("jpeg");
+    QTest::newRow("3000 x 3 jpeg") << QSize(3000, 3) << QByteArray("jpeg");
+    QTest::newRow("2 x 5000 png") << QSize(2, 5000) << QByteArray("png");
+    QTest::newRow("5 x 20000 jpeg") << QSize(5, 20000) << QByteArray("jpeg");
+}
+
+void PhotoSourceTest::extremeShapes()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 150, 210));
+    const PhotoSource photo = PhotoSource::fromBytes(encode(picture, format.constData(), 100), "forme." + format);
+    QCOMPARE(photo.size(), size);
+    QVERIFY(!photo.preview().isNull());
+    QVERIFY(std::max(photo.preview().width(), photo.preview().height()) <= PreviewSide);
+    // The card's centre shows the photo, in either mode, wherever the photo
+    // is wider than a few card pixels.
+    FrameGeometry g(size);
+    for (const bool fit : {false, true}) {
+        if (fit)
+            g.fit();
+        for (double zoom : {g.minZoom(), std::sqrt(g.minZoom() * g.maxZoom()), g.maxZoom()}) {
+            g.setZoom(zoom);
+            if (std::min(size.width(), size.height()) * g.zoom() < 3)
+                continue;
+            const QRgb centre = photo.renderCard(g, Qt::black).pixel(50, 80);
+            QVERIFY2(nearColour(centre, qRgb(90, 150, 210), 3), qPrintable(describe(centre)));
+        }
+    }
 }
 
 void PhotoSourceTest::appliesTheOrientationTag_data()
@@ -382,6 +425,52 @@ void PhotoSourceTest::fitFillsTheBorder()
     QCOMPARE(card.pixel(0, 43), qRgb(30, 90, 200));
     QCOMPARE(card.pixel(99, 116), qRgb(30, 90, 200));
     QCOMPARE(card.pixel(50, 150), qRgb(255, 255, 0));
+}
+
+void PhotoSourceTest::paintsTheFrameFromThePreview_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<bool>("aroundCard");
+    QTest::newRow("upright, card only") << 0 << false;
+    QTest::newRow("upright, photo around") << 0 << true;
+    QTest::newRow("turned, card only") << 1 << false;
+    QTest::newRow("turned, photo around") << 3 << true;
+}
+
+void PhotoSourceTest::paintsTheFrameFromThePreview()
+{
+    // Quarters of four colours; the view shows the card twice its size.
+    QFETCH(int, turns);
+    QFETCH(bool, aroundCard);
+    QImage picture(2400, 1800, QImage::Format_RGB32);
+    const QRgb quarter[4] = {qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(240, 240, 240)};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, quarter[(y >= 900) * 2 + (x >= 1200)]);
+    }
+    const PhotoSource photo = PhotoSource::fromBytes(encode(picture, "png"), "quarts.png");
+    FrameGeometry g(photo.size());
+    g.rotate(turns);
+    g.setZoom(g.zoom() * 1.5);
+    const QRectF cardRect(200, 40, 200, 320);
+    QImage view(600, 400, QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::black);
+    QPainter painter(&view);
+    paintFrame(painter, cardRect, g, photo.rotatedPreview(g.rotation()), Qt::magenta, aroundCard);
+    painter.end();
+
+    const QImage card = photo.renderCard(g, Qt::magenta);
+    for (const QPointF cardPoint : {QPointF(20, 30), QPointF(80, 30), QPointF(20, 130), QPointF(80, 130)}) {
+        const QPoint onView = (cardRect.topLeft() + cardPoint * 2).toPoint();
+        QCOMPARE(view.pixel(onView), card.pixel(cardPoint.toPoint()));
+    }
+    // Beside the card, the photo goes on or nothing is touched.
+    const QRgb left = view.pixel(180, 150);
+    QCOMPARE(left == qRgb(0, 0, 0), !aroundCard);
+    if (aroundCard) {
+        const QPointF photoPoint = g.cardToPhoto().map((QPointF(180, 150) - cardRect.topLeft()) / 2);
+        QCOMPARE(left, picture.pixel(photoPoint.toPoint()));
+    }
 }
 
 void PhotoSourceTest::cardBecomesACleanPng()
