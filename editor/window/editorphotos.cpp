@@ -6,6 +6,7 @@
 
 #include "framingdialog.h"
 #include "guard.h"
+#include "imagereading.h"
 #include "photobatch.h"
 #include "photoreview.h"
 #include "photosource.h"
@@ -101,7 +102,6 @@ void TForm1::connectPhotoHandlers()
 void TForm1::showSlotMenu(SlotPicture *view, QPoint at)
 {
     m_menuSlot = view->tag();
-    FrameSlot1->setStatusTip(cardSlotCaption(m_menuSlot));
     SlotMenu1->popup(view->mapToGlobal(at));
 }
 
@@ -193,6 +193,13 @@ void TForm1::fillWithPhotos(const QStringList &paths)
 
 void TForm1::offerPicture(int slot, const QString &path)
 {
+    // A file past the import's size limit is no card: a photo whose header
+    // lies beyond the import's first look would be refused as unreadable.
+    const bool framed = framingReads(path);
+    if (framed && QFileInfo(path).size() > MaxPictureFileSize) {
+        framePhotoFile(slot, path);
+        return;
+    }
     // The import's refusal is kept back until it is known whether the
     // framing takes the photo instead.
     QString refusal;
@@ -200,7 +207,7 @@ void TForm1::offerPicture(int slot, const QString &path)
         slotReceived(slot);
         return;
     }
-    if (framingReads(path))
+    if (framed)
         framePhotoFile(slot, path);
     else
         m_dialogs.warning(this, refusal);
