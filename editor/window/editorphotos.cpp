@@ -106,11 +106,12 @@ void TForm1::showSlotMenu(SlotPicture *view, QPoint at)
 }
 
 // The focused slot, else the one last filled or chosen from its menu, else
-// the first that a batch would fill.
+// the first that a batch would fill. The window's focus widget, not the
+// application's: an open menu holds the keyboard meanwhile.
 int TForm1::currentSlot() const
 {
     for (SlotPicture *image : m_images) {
-        if (image->hasFocus())
+        if (image == focusWidget())
             return image->tag();
     }
     if (m_lastSlot >= 0)

@@ -395,7 +395,7 @@ void FramingDialog::updateControls()
         outline.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     }
     m_borderButton->setIcon(QIcon(swatch));
-    m_borderButton->setAccessibleDescription(m_border.name());
+    m_borderButton->setAccessibleDescription(QStringLiteral("couleur actuelle %1").arg(m_border.name()));
     m_enlarged->setVisible(m_geometry.enlarges());
 
     m_view->update();

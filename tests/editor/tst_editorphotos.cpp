@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 
 using deckwright::FramingDialog;
@@ -453,6 +454,8 @@ void TestEditorPhotos::batchFillsEmptySlots()
     QCOMPARE(told, remarks);
     QVERIFY(m_editor->dialogs.messages.isEmpty());
     const WindowState after = m_editor->state();
+    // "Sauver" follows its usual rule: offered once all ten slots hold a picture.
+    QCOMPARE(m_editor->form().saveSetAction()->isEnabled(), std::ranges::count(after.filled, false) == 0);
     QList<int> emptyInOrder;
     for (int slot : deckwright::photoFillOrder) {
         if (!before.filled[slot])
