@@ -4,6 +4,9 @@
 #include "guard.h"
 #include "imagereading.h"
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -16,12 +19,16 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
 
 static constexpr QSize roomyFileDialog{800, 460};
+// How long a task runs before its progress is shown: shorter ones pass
+// without a window flashing by.
+static constexpr int blinkMilliseconds = 300;
 
 namespace {
 
@@ -147,6 +154,134 @@ QString QtDialogs::chooseFile(QWidget *parent, FileDialogState &state)
     state.lastFile = dialog.selectedFiles().constFirst();
     state.lastFilter = chosenNameFilter(dialog);
     return state.lastFile;
+}
+
+QStringList QtDialogs::chooseFiles(QWidget *parent, FileDialogState &state)
+{
+    QFileDialog dialog(parent);
+    prepareFileDialog(dialog, state);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    state.lastFile = files.constFirst();
+    state.lastFilter = chosenNameFilter(dialog);
+    return files;
+}
+
+QColor QtDialogs::chooseColour(QWidget *parent, const QColor &initial, const QString &title)
+{
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
+}
+
+bool QtDialogs::runDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+// Modal to its window, so that while the bar lets events through (its
+// value is set from inside the task) no other command can start. Before the
+// bar shows, and for windows its modality does not reach, the user's input
+// is dropped while it lives: a click meant for a busy window is lost rather
+// than run afterwards on a changed window. Qt's own way of holding input
+// back (ExcludeUserInputEvents) would hold the bar's "Annuler" too, on X11
+// until some other event comes.
+class ProgressBox final : public QObject, public Progress {
+public:
+    ProgressBox(QWidget *parent, const QString &label)
+        : m_box(label, QStringLiteral("Annuler"), 0, 0, parent)
+    {
+        m_box.setWindowTitle(QGuiApplication::applicationDisplayName());
+        m_box.setWindowModality(Qt::WindowModal);
+        m_box.setMinimumDuration(blinkMilliseconds);
+        m_box.setAutoClose(false);
+        m_box.setAutoReset(false);
+        qApp->installEventFilter(this);
+    }
+
+    bool advance(int done, int total) override
+    {
+        if (m_box.maximum() != total)
+            m_box.setMaximum(total);
+        m_box.setValue(done);
+        return !m_box.wasCanceled();
+    }
+
+    bool poll() override
+    {
+        QCoreApplication::processEvents();
+        return !m_box.wasCanceled();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && widget->window() != &m_box && isUserInput(event->type());
+    }
+
+private:
+    static bool isUserInput(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QProgressDialog m_box;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtDialogs::progress(QWidget *parent, const QString &label)
+{
+    return std::make_unique<ProgressBox>(parent, label);
+}
+
+QStringList Dialogs::chooseFiles(QWidget *, FileDialogState &)
+{
+    return {};
+}
+
+QColor Dialogs::chooseColour(QWidget *, const QColor &, const QString &)
+{
+    return {};
+}
+
+bool Dialogs::runDialog(QDialog &)
+{
+    return false;
+}
+
+bool Progress::poll()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+std::unique_ptr<Progress> Dialogs::progress(QWidget *, const QString &)
+{
+    struct Unseen final : Progress {
+        bool advance(int, int) override { return true; }
+    };
+    return std::make_unique<Unseen>();
 }
 
 QString chosenNameFilter(const QFileDialog &dialog)

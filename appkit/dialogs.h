@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QDialog;
 class QFileDialog;
 class QWidget;
 
@@ -18,6 +21,21 @@ struct FileDialogState {
     QString startFolder;      // where a run starts while no file was chosen yet
     QString lastFile;
     QString lastFilter;
+};
+
+// A long task as the user follows it: a bar that appears once the task has
+// lasted longer than a blink, with a button that stops it.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // 0 <= done <= total. False once the user has asked to stop; the task
+    // then ends without a trace.
+    virtual bool advance(int done, int total) = 0;
+    // Between the steps of a task that runs on another thread: lets the
+    // windows paint and the bar take the user's click, while the user's
+    // input to any other window is ignored. False once the user has asked
+    // to stop.
+    virtual bool poll();
 };
 
 // The one seam between the windows and everything modal, so that a test can
@@ -39,6 +57,20 @@ public:
     // Runs a file dialog; an empty string when the user cancels. Updates
     // `state` only when a file was chosen.
     virtual QString chooseFile(QWidget *parent, FileDialogState &state) = 0;
+
+    // The calls below answer as a cancel here, so that a window that never
+    // asks them needs nothing more of its seam.
+
+    // Runs a file dialog in which several files are chosen at once; an
+    // empty list when the user cancels. Updates `state` as chooseFile does.
+    virtual QStringList chooseFiles(QWidget *parent, FileDialogState &state);
+    // Runs a colour dialog starting from `initial`; an invalid colour when
+    // the user cancels.
+    virtual QColor chooseColour(QWidget *parent, const QColor &initial, const QString &title);
+    // Runs one of the program's own dialogs modally; true when the user accepted it.
+    virtual bool runDialog(QDialog &dialog);
+    // The progress of a task started from `parent`, described by `label`.
+    virtual std::unique_ptr<Progress> progress(QWidget *parent, const QString &label);
 };
 
 // The real modal Qt dialogs.
@@ -49,6 +81,10 @@ public:
     bool question(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     QString chooseFile(QWidget *parent, FileDialogState &state) override;
+    QStringList chooseFiles(QWidget *parent, FileDialogState &state) override;
+    QColor chooseColour(QWidget *parent, const QColor &initial, const QString &title) override;
+    bool runDialog(QDialog &dialog) override;
+    std::unique_ptr<Progress> progress(QWidget *parent, const QString &label) override;
 };
 
 // Sets `dialog` up as `state` asks, before it runs: the filter entries show

@@ -116,6 +116,7 @@ void TForm1::createComponents()
         previous = m_images[slot];
     }
     createMenu();
+    createPhotoMenus();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -174,10 +175,11 @@ void TForm1::connectHandlers()
     for (SlotPicture *image : m_images) {
         connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
         connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
-                       [this, image](const QString &path) { importPicture(image->tag(), path); });
+                       [this, image](const QString &path) { offerPicture(image->tag(), path); });
         connectGuarded(image, &SlotPicture::pasteRefused, this, m_dialogs,
                        [this](const QString &why) { m_dialogs.warning(this, why); });
     }
+    connectPhotoHandlers();
 }
 
 bool TForm1::AllSlotsFilled() const
@@ -216,8 +218,13 @@ void TForm1::Image2Click(SlotPicture *view)
 void TForm1::importPicture(int slot, const QString &path)
 {
     const auto warn = [this](const QString &text) { m_dialogs.warning(this, text); };
-    if (!ImportCardImage(path, SlotImages, slot, warn))
-        return;
+    if (ImportCardImage(path, SlotImages, slot, warn))
+        slotReceived(slot);
+}
+
+void TForm1::slotReceived(int slot)
+{
+    m_lastSlot = slot;
     // The control shows the pixels the import put in the slot, so the two
     // cannot disagree and the file is decoded once.
     SlotViews[slot]->showPicture(SlotImages[slot].image());

@@ -59,6 +59,28 @@ public:
     void offerInterruptedSaves();
     void importPicture(int slot, const QString &path);
 
+    // Photos made into cards (editorphotos.cpp). A photo is framed in the
+    // framing dialog; a batch fills the empty slots after one review. The
+    // dialogs run through the seam, and a card goes into its slot as an
+    // imported picture does.
+    void FramePhoto1Click();
+    void FillPhotos1Click();
+    void framePhoto(int slot);
+    void framePhotoFile(int slot, const QString &path);
+    void fillWithPhotos(const QStringList &paths);
+    // A picture dropped or pasted on a slot: imported when the import takes
+    // it, framed when it is a photo of another size or kind.
+    void offerPicture(int slot, const QString &path);
+    void importCard(int slot, const QImage &card);
+    // The slot "Cadrer une photo dans la case…" works on.
+    int currentSlot() const;
+
+    QMenu *imagesMenu() const { return Images1; }
+    QAction *framePhotoAction() const { return FramePhoto1; }
+    QAction *fillPhotosAction() const { return FillPhotos1; }
+    QMenu *slotMenu() const { return SlotMenu1; }
+    QAction *frameSlotAction() const { return FrameSlot1; }
+
     const TCardImages &slotImages() const { return SlotImages; }
     const std::array<SlotPicture *, CardImageCount> &slotViews() const { return SlotViews; }
     const std::array<bool, CardImageCount> &slotFilled() const { return SlotFilled; }
@@ -83,10 +105,15 @@ private:
     void createComponents();
     void createSlot(int slot, const QString &caption, QPoint labelAt, QPoint panelAt);
     void createMenu();
+    void createPhotoMenus();
+    void connectPhotoHandlers();
+    void showSlotMenu(SlotPicture *view, QPoint at);
     void connectHandlers();
     // Keeps the save command's state, and so its shortcut's, in step with
     // the slots after every change, not only when the menu opens.
     void updateSaveCommand();
+    // What every way of filling a slot does once the slot holds its picture.
+    void slotReceived(int slot);
     void FormCreate();
     void FormDestroy();
 
@@ -104,10 +131,18 @@ private:
     QAction *OpenSet1 = nullptr;
     QAction *SaveSet1 = nullptr;
     QAction *Exit1 = nullptr;
+    QMenu *Images1 = nullptr;
+    QAction *FramePhoto1 = nullptr;
+    QAction *FillPhotos1 = nullptr;
+    QMenu *SlotMenu1 = nullptr;
+    QAction *FrameSlot1 = nullptr;
+    int m_menuSlot = 0;
+    int m_lastSlot = -1;
 
     FileDialogState OpenPictureDialog1;
     FileDialogState SaveDialog1;
     FileDialogState OpenDialog1;
+    FileDialogState OpenPhotoDialog1;
 };
 
 } // namespace deckwright

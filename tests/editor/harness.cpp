@@ -2,10 +2,13 @@
 
 #include "slotpicture.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+#include <algorithm>
 
 char *toString(const Message &message)
 {
@@ -45,6 +48,68 @@ bool FakeDialogs::question(QWidget *, const QString &text)
         return false;
     }
     return replies.takeFirst();
+}
+
+QStringList FakeDialogs::chooseFiles(QWidget *, FileDialogState &state)
+{
+    asked.append(state);
+    if (fileLists.isEmpty()) {
+        qWarning("a file dialog ran that the test did not expect");
+        return {};
+    }
+    const QStringList files = fileLists.takeFirst();
+    if (!files.isEmpty())
+        state.lastFile = files.constFirst();
+    return files;
+}
+
+QColor FakeDialogs::chooseColour(QWidget *, const QColor &, const QString &)
+{
+    if (colours.isEmpty()) {
+        qWarning("a colour dialog ran that the test did not expect");
+        return {};
+    }
+    return colours.takeFirst();
+}
+
+bool FakeDialogs::runDialog(QDialog &dialog)
+{
+    dialogsRun.append(dialog.windowTitle());
+    if (drivers.isEmpty()) {
+        qWarning("a dialog ran that the test did not expect: %s", qPrintable(dialog.windowTitle()));
+        return false;
+    }
+    const std::function<void(QDialog &)> driver = drivers.takeFirst();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        qWarning("the dialog was never exposed");
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        qWarning("the dialog was never activated");
+    driver(dialog);
+    dialog.hide();
+    // As the window system does when a modal dialog closes.
+    if (QWidget *owner = dialog.parentWidget()) {
+        owner->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(owner->window()))
+            qWarning("the dialog's window was never activated again");
+    }
+    return dialog.result() == QDialog::Accepted;
+}
+
+std::unique_ptr<Progress> FakeDialogs::progress(QWidget *, const QString &label)
+{
+    struct Counting final : Progress {
+        explicit Counting(FakeDialogs &owner)
+            : dialogs(owner)
+        {
+        }
+        bool advance(int, int) override { return ++dialogs.progressSteps != dialogs.cancelAtStep; }
+        FakeDialogs &dialogs;
+    };
+    progressLabels.append(label);
+    return std::make_unique<Counting>(*this);
 }
 
 EditorHarness::EditorHarness()
@@ -133,6 +198,25 @@ QString writePicture(const QDir &dir, const QString &fileName, int seed, QSize s
     return path;
 }
 
+QString writePhoto(const QDir &dir, const QString &fileName, QSize size, const char *format)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    const int halfWidth = size.width() / 2;
+    const int halfHeight = size.height() / 2;
+    painter.fillRect(0, 0, halfWidth, halfHeight, photoTopLeft);
+    painter.fillRect(halfWidth, 0, size.width() - halfWidth, halfHeight, photoTopRight);
+    painter.fillRect(0, halfHeight, halfWidth, size.height() - halfHeight, photoBottomLeft);
+    painter.fillRect(halfWidth, halfHeight, size.width() - halfWidth, size.height() - halfHeight, photoBottomRight);
+    const int side = std::min(size.width(), size.height()) / 5;
+    painter.fillRect(halfWidth - side / 2, halfHeight - side / 2, side, side, Qt::white);
+    painter.end();
+    const QString path = dir.filePath(fileName);
+    if (!photo.save(path, format, 95))
+        qWarning("could not write the photo %s", qPrintable(path));
+    return path;
+}
+
 bool showsColour(const QImage &image, const QColor &colour, int tolerance)
 {
     if (image.isNull())
@@ -160,8 +244,10 @@ void EditorFixture::startEditor(const std::function<void()> &beforeWindow)
 void EditorFixture::finishEditor()
 {
     if (m_editor) {
-        QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
-        QVERIFY2(m_editor->dialogs.replies.isEmpty(), "a question's reply was never asked for");
+        const FakeDialogs &d = m_editor->dialogs;
+        QVERIFY2(d.answers.isEmpty() && d.fileLists.isEmpty() && d.colours.isEmpty() && d.drivers.isEmpty(),
+                 "a dialog answer was never asked for");
+        QVERIFY2(d.replies.isEmpty(), "a question's reply was never asked for");
     }
     m_editor.reset();
     m_dir.reset();

@@ -37,6 +37,17 @@ public:
     // Answers from the queue (an empty answer is a cancel) and remembers the
     // file as the real dialog does, so a test sees what the window keeps.
     QString chooseFile(QWidget *, FileDialogState &state) override;
+    // Answers from `fileLists` as chooseFile does from `answers`.
+    QStringList chooseFiles(QWidget *, FileDialogState &state) override;
+    // Answers from `colours`; an invalid colour is a cancel.
+    QColor chooseColour(QWidget *, const QColor &initial, const QString &) override;
+    // Shows the dialog and hands it to the next of `drivers`, which works
+    // it as a user would and closes it with its buttons; the dialog's own
+    // result is the answer.
+    bool runDialog(QDialog &dialog) override;
+    // Counts the steps; the step numbered `cancelAtStep` (from 1) is
+    // answered as a press on "Annuler".
+    std::unique_ptr<Progress> progress(QWidget *, const QString &label) override;
 
     QStringList answers;
     QList<bool> replies;
@@ -44,6 +55,13 @@ public:
     std::function<void()> whileOpen;
     QList<FileDialogState> asked;
     QList<Message> messages;
+    QList<QStringList> fileLists;
+    QList<QColor> colours;
+    QList<std::function<void(QDialog &)>> drivers;
+    QStringList dialogsRun;      // their window titles
+    QStringList progressLabels;
+    int progressSteps = 0;
+    int cancelAtStep = 0;
 };
 
 // What the window shows and holds, to compare before and after a command.
@@ -98,6 +116,15 @@ protected:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<EditorHarness> m_editor;
 };
+
+// A photo of four coloured quarters around a white square in the middle,
+// written as `fileName`; returns its path.
+QString writePhoto(const QDir &dir, const QString &fileName, QSize size = QSize(320, 200),
+                   const char *format = nullptr);
+inline const QColor photoTopLeft{220, 30, 30};
+inline const QColor photoTopRight{30, 30, 220};
+inline const QColor photoBottomLeft{30, 180, 30};
+inline const QColor photoBottomRight{230, 210, 20};
 
 // Writes a picture of one colour; returns its path.
 QString writePicture(const QDir &dir, const QString &fileName, int seed,

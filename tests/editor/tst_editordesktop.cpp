@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -163,8 +164,9 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot_data()
         const char *way = paste ? "pasted" : "dropped";
         QTest::addRow("%s png", way) << paste << "card.png" << card << QString();
         QTest::addRow("%s JPG in capitals", way) << paste << "CARD.JPG" << card << QString();
-        QTest::addRow("%s wrong size", way) << paste << "wide.bmp" << QSize(101, 160) << sizeWarning;
-        QTest::addRow("%s wrong extension", way) << paste << "card.gif" << card << extensionWarning;
+        // A photo of another size goes to the framing dialog instead of the warning.
+        QTest::addRow("%s wrong size", way) << paste << "wide.bmp" << QSize(101, 160) << QStringLiteral("framed");
+        QTest::addRow("%s wrong extension", way) << paste << "card.tif" << card << extensionWarning;
         // Reported by the guard as the error's text.
         QTest::addRow("%s JPEG data named png", way) << paste << "fake.png" << card << QStringLiteral("error");
     }
@@ -186,11 +188,13 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
         QCOMPARE(m_editor->focused(), form.slotViews()[slot]);
     }
     const WindowState before = m_editor->state();
-    const char *format = fileName.endsWith(QLatin1String(".gif")) ? "png"
+    const char *format = fileName.endsWith(QLatin1String(".tif")) ? "png"
         : fileName.endsWith(QLatin1String(".JPG")) || fileName.startsWith(QLatin1String("fake")) ? "jpeg"
                                                                                                    : nullptr;
     const QString path = writePicture(m_dir->path(), fileName, 33, size, format);
 
+    if (warning == QLatin1String("framed"))
+        m_editor->dialogs.drivers << [](QDialog &dialog) { dialog.reject(); };
     if (paste) {
         QGuiApplication::clipboard()->setMimeData(filesData({path}));
         m_editor->press(Qt::Key_V, Qt::ControlModifier);
@@ -205,6 +209,10 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
         QVERIFY(m_editor->dialogs.messages.isEmpty());
         QVERIFY(showsColour(form.slotImages()[slot].image(), fixtures::seedColour(33), 6));
         QVERIFY(showsColour(m_editor->shown(slot).copy(10, 10, 80, 140), fixtures::seedColour(33), 6));
+    } else if (warning == QLatin1String("framed")) {
+        QCOMPARE(m_editor->dialogs.dialogsRun, QStringList(QStringLiteral("Cadrer une photo - Carte 4")));
+        QVERIFY(m_editor->dialogs.messages.isEmpty());
+        QVERIFY(m_editor->state() == before);
     } else if (warning == QLatin1String("error")) {
         QCOMPARE(m_editor->dialogs.messages.size(), 1);
         QCOMPARE(m_editor->dialogs.messages.constFirst().kind, Message::Error);

@@ -1,0 +1,215 @@
+// How long framing a photo takes: a phone's 4000 x 3000 JPEG and an
+// 8000 x 6000 one to a card, against decoding the same file at the same
+// reduced scale alone; one redraw of the framing view during a drag or a
+// zoom step; ten 12-megapixel photos to ten cards, as a batch does.
+
+#include "framepainting.h"
+#include "photofiles.h"
+#include "photosource.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString phone;   // 4000 x 3000
+    QString large;   // 8000 x 6000
+    QList<QString> batch; // ten of 4000 x 3000
+    QByteArray phoneBytes;
+    QByteArray largeBytes;
+};
+
+Fixture &fixture()
+{
+    static Fixture f = [] {
+        Fixture made;
+        made.phone = made.dir.filePath("phone.jpg");
+        made.large = made.dir.filePath("large.jpg");
+        benchphotos::writeJpeg(made.phone, QSize(4000, 3000), 1);
+        benchphotos::writeJpeg(made.large, QSize(8000, 6000), 2);
+        for (int i = 0; i < 10; ++i) {
+            made.batch.append(made.dir.filePath(QStringLiteral("batch%1.jpg").arg(i)));
+            // Five distinct photos, each twice: what differs between photos
+            // of one size is only their content.
+            if (i < 5)
+                benchphotos::writeJpeg(made.batch.last(), QSize(4000, 3000), quint32(10 + i));
+            else
+                QFile::copy(made.batch[i - 5], made.batch.last());
+        }
+        QFile phone(made.phone), large(made.large);
+        phone.open(QIODevice::ReadOnly);
+        large.open(QIODevice::ReadOnly);
+        made.phoneBytes = phone.readAll();
+        made.largeBytes = large.readAll();
+        return made;
+    }();
+    return f;
+}
+
+// The reduced read alone, at the scale the framing reads the photo: the
+// largest eighth of the size within 1024 a side (1/4 and 1/8 here).
+void decodeReduced(benchmark::State &state, const QByteArray &bytes, QSize scaled)
+{
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setScaledSize(scaled);
+        benchmark::DoNotOptimize(reader.read());
+    }
+}
+
+void photoToCard(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        const std::optional<PhotoSource> photo = PhotoSource::open(path);
+        benchmark::DoNotOptimize(photo->renderCard(FrameGeometry(photo->size()), photo->edgeColour()));
+    }
+}
+
+void DecodePhoneReduced(benchmark::State &state) { decodeReduced(state, fixture().phoneBytes, QSize(1000, 750)); }
+void PhoneToCard(benchmark::State &state) { photoToCard(state, fixture().phone); }
+void DecodeLargeReduced(benchmark::State &state) { decodeReduced(state, fixture().largeBytes, QSize(1000, 750)); }
+void LargeToCard(benchmark::State &state) { photoToCard(state, fixture().large); }
+
+// One step of a drag or a zoom, then the view painted as the dialog paints
+// it: the photo around the frame from the cached preview, the card over it.
+void redraw(benchmark::State &state, bool zooming)
+{
+    const std::optional<PhotoSource> photo = PhotoSource::open(fixture().phone);
+    FrameGeometry g(photo->size());
+    g.setZoom(g.zoom() * 1.5);
+    const QImage preview = photo->rotatedPreview(g.rotation());
+    QImage view(900, 640, QImage::Format_ARGB32_Premultiplied);
+    const QRectF cardRect(300, 80, 300, 480);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        if (zooming)
+            g.zoomBy(step % 2 ? 1.1 : 1 / 1.1);
+        else
+            g.panBy(QPointF(step % 2 ? 4 : -4, step % 3 ? 3 : -3));
+        QPainter painter(&view);
+        painter.fillRect(view.rect(), Qt::darkGray);
+        paintFrame(painter, cardRect, g, preview, photo->edgeColour(), true);
+        painter.fillRect(QRectF(0, 0, 900, 80), QColor(0, 0, 0, 120));
+        painter.end();
+        benchmark::DoNotOptimize(view.constBits());
+    }
+}
+
+void RedrawDragStep(benchmark::State &state) { redraw(state, false); }
+void RedrawZoomStep(benchmark::State &state) { redraw(state, true); }
+
+void TenPhotosToTenCards(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : fixture().batch) {
+            const std::optional<PhotoSource> photo = PhotoSource::open(path);
+            benchmark::DoNotOptimize(photo->renderCard(FrameGeometry(photo->size()), Qt::white));
+        }
+    }
+}
+
+// Each benchmark is repeated; the figures use the fastest repetition, the
+// one least disturbed by whatever else the machine is doing.
+constexpr int Repetitions = 5;
+
+double fastest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+#define FRAMING_BENCHMARK(function)                                                       \
+    BENCHMARK(function)                                                                   \
+        ->UseRealTime()                                                                   \
+        ->Unit(benchmark::kMillisecond)                                                   \
+        ->Repetitions(Repetitions)                                                        \
+        ->ComputeStatistics("min", fastest)
+
+FRAMING_BENCHMARK(DecodePhoneReduced);
+FRAMING_BENCHMARK(PhoneToCard);
+FRAMING_BENCHMARK(DecodeLargeReduced);
+FRAMING_BENCHMARK(LargeToCard);
+FRAMING_BENCHMARK(RedrawDragStep);
+FRAMING_BENCHMARK(RedrawZoomStep);
+BENCHMARK(TenPhotosToTenCards)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(3)->ComputeStatistics("min", fastest);
+
+// Keeps each benchmark's fastest time per iteration for the figures printed
+// once every run is done; shows only the summaries.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        std::vector<Run> summaries;
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                const double perIteration = run.real_accumulated_time / double(run.iterations);
+                const auto known = seconds.find(run.run_name.function_name);
+                if (known == seconds.end() || perIteration < known->second)
+                    seconds[run.run_name.function_name] = perIteration;
+            } else if (run.aggregate_name == "median" || run.aggregate_name == "min") {
+                summaries.push_back(run);
+            }
+        }
+        if (!summaries.empty())
+            ConsoleReporter::ReportRuns(summaries);
+    }
+
+    void printTime(const char *what, const std::string &name, double targetMs) const
+    {
+        const auto found = seconds.find(name);
+        if (found == seconds.end())
+            return;
+        const double ms = found->second * 1000;
+        std::printf("%-58s %8.1f ms  (target <= %.0f) %s\n", what, ms, targetMs,
+                    ms <= targetMs ? "ok" : "MISSED");
+    }
+
+    void printRatio(const char *what, const std::string &ours, const std::string &plain, double target) const
+    {
+        const auto a = seconds.find(ours);
+        const auto b = seconds.find(plain);
+        if (a == seconds.end() || b == seconds.end())
+            return;
+        const double ratio = a->second / b->second;
+        std::printf("%-58s %8.3f     (target <= %.2f) %s\n", what, ratio, target,
+                    ratio <= target ? "ok" : "MISSED");
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("photos: 4000 x 3000 JPEG of %lld bytes, 8000 x 6000 of %lld bytes\n",
+                static_cast<long long>(fixture().phoneBytes.size()),
+                static_cast<long long>(fixture().largeBytes.size()));
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nFigures, one run:\n");
+    reporter.printTime("4000 x 3000 JPEG to a card", "PhoneToCard", 150);
+    reporter.printRatio("  / decoding it at the reduced scale alone", "PhoneToCard", "DecodePhoneReduced", 1.3);
+    reporter.printTime("8000 x 6000 JPEG to a card", "LargeToCard", 400);
+    reporter.printRatio("  / decoding it at the reduced scale alone", "LargeToCard", "DecodeLargeReduced", 1.3);
+    reporter.printTime("one drag step redrawn from the preview", "RedrawDragStep", 16);
+    reporter.printTime("one zoom step redrawn from the preview", "RedrawZoomStep", 16);
+    reporter.printTime("ten 12-megapixel photos to ten cards", "TenPhotosToTenCards", 2000);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,328 @@
+#include "photosource.h"
+
+#include "errors.h"
+#include "inputfile.h"
+#include "photoformat.h"
+#include "photoreader.h"
+#include "pngimage.h"
+#include "resample.h"
+#include "zdkapi.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int readShare = 50; // percent of open()'s progress that reading the file takes
+
+// Card pixels that a Lanczos-3 tap may reach beyond the frame, plus one for
+// rounding.
+constexpr double filterReach = 4;
+
+// A card is read from at least this many source pixels per card pixel.
+constexpr double wantedDetail = 3;
+
+bool isJpeg(const char *format)
+{
+    return format && std::strcmp(format, "jpeg") == 0;
+}
+
+[[noreturn]] void failOpen(const QString &name, const QString &why)
+{
+    throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(name, why));
+}
+
+[[noreturn]] void failRead(const QString &name, const QString &why)
+{
+    throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2.").arg(name, why));
+}
+
+QImage shrunkForPreview(const QImage &image)
+{
+    const int longer = std::max(image.width(), image.height());
+    if (longer <= PreviewSide)
+        return image;
+    // Not QSize::scaled: a photo a few pixels wide must keep one.
+    const auto side = [longer](int length) { return std::max(1, int(qint64(length) * PreviewSide / longer)); };
+    return image.scaled(side(image.width()), side(image.height()), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+// The mean of the outermost rows and columns.
+QColor meanOfEdges(const QImage &image)
+{
+    qint64 sum[3] = {0, 0, 0};
+    qint64 count = 0;
+    const auto add = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        sum[0] += qRed(p);
+        sum[1] += qGreen(p);
+        sum[2] += qBlue(p);
+        ++count;
+    };
+    const int w = image.width();
+    const int h = image.height();
+    for (int x = 0; x < w; ++x) {
+        add(x, 0);
+        if (h > 1)
+            add(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        add(0, y);
+        if (w > 1)
+            add(w - 1, y);
+    }
+    return QColor(int((sum[0] + count / 2) / count), int((sum[1] + count / 2) / count),
+                  int((sum[2] + count / 2) / count));
+}
+
+// How much of [from, from + 1) lies in [low, high].
+double overlap(double from, double low, double high)
+{
+    return std::clamp(std::min(from + 1, high) - std::max(from, low), 0.0, 1.0);
+}
+
+QRgb blend(QRgb a, QRgb b, double share)
+{
+    const auto mix = [share](int x, int y) { return int(std::lround(x * share + y * (1 - share))); };
+    return qRgb(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)));
+}
+
+} // namespace
+
+// Pixels to read a card from, and where the photo's points lie on them.
+struct PhotoSource::Source {
+    QImage image;
+    QTransform photoToImage;
+};
+
+std::optional<PhotoSource> PhotoSource::open(const QString &path, const PhotoProgress &progress)
+{
+    const char *format = photoFormatForName(path);
+    if (!format)
+        refuseFormat(path);
+    const auto goOn = [&](int percent) { return !progress || progress(percent); };
+
+    QFile file;
+    switch (openInputFile(file, QFile::encodeName(path), path)) {
+    case InputStatus::Opened:
+        break;
+    case InputStatus::Missing:
+        failOpen(path, systemErrorText(ENOENT));
+    case InputStatus::NotRegular:
+        failOpen(path, notRegularFileText());
+    }
+    const auto tooLarge = [&] {
+        failRead(path, QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)")
+                           .arg(MaxPhotoFileSize / (1024 * 1024)));
+    };
+    // The size the file system reports is a first guess only: a file may
+    // grow while it is read.
+    const qint64 expected = file.size();
+    if (expected > MaxPhotoFileSize)
+        tooLarge();
+    QByteArray bytes;
+    try {
+        constexpr qint64 chunk = 1024 * 1024;
+        bytes.reserve(qsizetype(expected + 1));
+        for (;;) {
+            if (!goOn(int(readShare * std::min<qint64>(bytes.size(), expected) / std::max<qint64>(expected, 1))))
+                return std::nullopt;
+            const qsizetype at = bytes.size();
+            bytes.resize(at + qsizetype(chunk));
+            const qint64 got = file.read(bytes.data() + at, chunk);
+            if (got < 0)
+                failRead(path, file.errorString());
+            bytes.resize(at + qsizetype(got));
+            if (bytes.size() > MaxPhotoFileSize)
+                tooLarge();
+            if (got == 0)
+                break;
+        }
+    } catch (const std::bad_alloc &) {
+        failRead(path, systemErrorText(ENOMEM));
+    }
+    file.close();
+    if (!goOn(readShare))
+        return std::nullopt;
+    PhotoSource source = fromBytes(bytes, path);
+    if (!goOn(100))
+        return std::nullopt;
+    return source;
+}
+
+PhotoSource PhotoSource::fromBytes(const QByteArray &bytes, const QString &fileName)
+{
+    const char *format = photoFormatForName(fileName);
+    if (!format)
+        refuseFormat(fileName);
+    PhotoSource source;
+    source.m_name = fileName;
+    source.m_format = format;
+    const CompletePhoto complete = completePhoto(bytes, format, fileName);
+    source.m_bytes = complete.bytes;
+    const PhotoHeader header = readPhotoHeader(complete, format, fileName);
+    source.m_stored = header.stored;
+    source.m_orientation = int(header.orientation);
+    source.m_size = header.oriented();
+
+    if (isJpeg(format)) {
+        // libjpeg reads at n/8 of the size almost for the cost of the
+        // smaller picture: the largest n that keeps within PreviewSide. Qt
+        // asks libjpeg for the smallest n/8 that reaches the size asked,
+        // so the size asked is rounded down, never up.
+        const QSize s = header.stored;
+        int eighths = 8;
+        while (eighths > 1 && std::max(s.width(), s.height()) * eighths / 8 > PreviewSide)
+            --eighths;
+        const QSize scaled(std::max(1, s.width() * eighths / 8), std::max(1, s.height() * eighths / 8));
+        source.m_preview = shrunkForPreview(
+            readPhoto(source.m_bytes, format, fileName, header, {}, eighths == 8 ? QSize() : scaled));
+    } else {
+        source.m_preview = shrunkForPreview(readPhoto(source.m_bytes, format, fileName, header));
+    }
+    source.m_edgeColour = meanOfEdges(source.m_preview);
+    return source;
+}
+
+PhotoSource PhotoSource::fromImage(const QImage &image, const QString &shownName)
+{
+    if (image.isNull())
+        throw EDecodeError(QStringLiteral("« %1 » ne contient aucune image.").arg(shownName));
+    PhotoSource source;
+    source.m_name = shownName;
+    source.m_full = toSrgbRgb32(image);
+    source.m_size = source.m_full.size();
+    source.m_stored = source.m_size;
+    source.m_preview = shrunkForPreview(source.m_full);
+    source.m_edgeColour = meanOfEdges(source.m_preview);
+    return source;
+}
+
+QImage PhotoSource::rotatedPreview(int quarterTurns) const
+{
+    const int turns = (quarterTurns % 4 + 4) % 4;
+    if (turns == 0)
+        return m_preview;
+    return m_preview.transformed(QTransform().rotate(90.0 * turns));
+}
+
+PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedScale) const
+{
+    const double previewScale = std::min(double(m_preview.width()) / m_size.width(),
+                                         double(m_preview.height()) / m_size.height());
+    if (previewScale >= wantedScale * (1 - 1e-9)) {
+        return {m_preview, QTransform::fromScale(double(m_preview.width()) / m_size.width(),
+                                                 double(m_preview.height()) / m_size.height())};
+    }
+    if (!m_full.isNull())
+        return {m_full, {}};
+    PhotoHeader header;
+    header.stored = m_stored;
+    header.orientation = QImageIOHandler::Transformations(m_orientation);
+    if (!isJpeg(m_format))
+        return {readPhoto(m_bytes, m_format, m_name, header), {}};
+
+    // A JPEG is read at 1/2, 1/4 or 1/8 when that still gives the detail
+    // wanted, and only over the part the frame needs (plus the filter's
+    // reach). Qt keeps the clip exact only for such scales, and only for
+    // a clip on multiples of the scale, inside the picture: the few pixels
+    // of a last partial step are left out and the edge repeated instead.
+    int denominator = 8;
+    const int shorter = std::min(m_stored.width(), m_stored.height());
+    while (denominator > 1 && (1.0 / denominator < wantedScale * (1 - 1e-9) || denominator > shorter))
+        denominator /= 2;
+    const QTransform storedToOriented = header.storedToOriented(m_stored);
+    const QRectF storedNeeded = storedToOriented.inverted().mapRect(needed);
+    const int d = denominator;
+    const int right = m_stored.width() / d * d;
+    const int bottom = m_stored.height() / d * d;
+    const int x0 = std::clamp(int(std::floor(storedNeeded.left() / d)) * d, 0, std::max(0, right - d));
+    const int y0 = std::clamp(int(std::floor(storedNeeded.top() / d)) * d, 0, std::max(0, bottom - d));
+    const int x1 = std::clamp(int(std::ceil(storedNeeded.right() / d)) * d, x0 + d, std::max(d, right));
+    const int y1 = std::clamp(int(std::ceil(storedNeeded.bottom() / d)) * d, y0 + d, std::max(d, bottom));
+    const QRect clip(x0, y0, x1 - x0, y1 - y0);
+    if (d == 1 && clip == QRect(QPoint(0, 0), m_stored))
+        return {readPhoto(m_bytes, m_format, m_name, header), {}};
+    const QSize scaled = clip.size() / d;
+    const QImage image = readPhoto(m_bytes, m_format, m_name, header, clip, scaled);
+    return {image, storedToOriented.inverted() * QTransform::fromTranslate(-x0, -y0)
+                       * QTransform::fromScale(1.0 / d, 1.0 / d) * header.storedToOriented(scaled)};
+}
+
+QImage PhotoSource::renderCard(const FrameGeometry &g, QColor border) const
+{
+    Q_ASSERT(g.photoSize() == m_size);
+    const QRectF cardRect(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    const QRectF photoRect(QPointF(0, 0), QSizeF(m_size));
+    const QTransform cardToPhoto = g.cardToPhoto();
+    QImage card(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    card.fill(border.rgb());
+    const QRectF seen = cardToPhoto.mapRect(cardRect).intersected(photoRect);
+    if (seen.isEmpty())
+        return card;
+
+    const double reach = filterReach * std::max(1.0, 1.0 / g.zoom());
+    const QRectF needed = seen.adjusted(-reach, -reach, reach, reach).intersected(photoRect);
+    const Source source = sourceFor(needed, std::min(1.0, wantedDetail * g.zoom()));
+
+    // Only the needed part of the source, turned as the user turned the
+    // photo, so that card and part differ by a scale and a shift alone.
+    const QRect part = source.photoToImage.mapRect(needed)
+                           .toAlignedRect()
+                           .adjusted(-1, -1, 1, 1)
+                           .intersected(source.image.rect());
+    if (part.isEmpty())
+        return card;
+    const QTransform turn = QTransform().rotate(90.0 * g.rotation());
+    const QImage turned = source.image.copy(part).transformed(turn);
+    const QTransform cardToPart = cardToPhoto * source.photoToImage
+        * QTransform::fromTranslate(-part.left(), -part.top())
+        * QImage::trueMatrix(turn, part.width(), part.height());
+    Q_ASSERT(std::abs(cardToPart.m12()) < 1e-9 && std::abs(cardToPart.m21()) < 1e-9);
+    const QImage reduced =
+        resampleLanczos3(turned, card.size(), {cardToPart.m11(), cardToPart.dx()},
+                         {cardToPart.m22(), cardToPart.dy()});
+
+    // Where the frame passes the photo (in Fit), the border; a card pixel
+    // on the photo's edge takes both in proportion.
+    const QRectF photoOnCard = cardToPhoto.inverted().mapRect(photoRect);
+    for (int y = 0; y < CARD_HEIGHT; ++y) {
+        const double coverY = overlap(y, photoOnCard.top(), photoOnCard.bottom());
+        auto *out = reinterpret_cast<QRgb *>(card.scanLine(y));
+        const auto *in = reinterpret_cast<const QRgb *>(reduced.constScanLine(y));
+        for (int x = 0; x < CARD_WIDTH; ++x) {
+            const double cover = coverY * overlap(x, photoOnCard.left(), photoOnCard.right());
+            if (cover >= 1 - 1e-6)
+                out[x] = in[x];
+            else if (cover > 1e-6)
+                out[x] = blend(in[x], out[x], cover);
+        }
+    }
+    return card;
+}
+
+QStringList PhotoSource::nameFilters()
+{
+    return {
+        QStringLiteral("Photos (*.jpg *.jpeg *.jpe *.jfif *.png *.webp *.bmp *.gif)"),
+        QStringLiteral("Photos JPEG (*.jpg *.jpeg *.jpe *.jfif)"),
+        QStringLiteral("Images PNG (*.png)"),
+        QStringLiteral("Images WebP (*.webp)"),
+        QStringLiteral("Images BMP (*.bmp)"),
+        QStringLiteral("Images GIF, première image (*.gif)"),
+        QStringLiteral("Tous les fichiers (*)"),
+    };
+}
+
+QByteArray encodeCardPng(const QImage &card)
+{
+    TPNGObject png;
+    png.assignPixels(card);
+    return png.encoded();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "framegeometry.h"
+#include "photolimits.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A photo read from an untrusted file, for framing into a card: JPEG, PNG,
+// BMP, WebP or the first frame of a GIF, the reader chosen by the name's
+// extension and never by the content. Its orientation tag is applied and its
+// colours converted to sRGB. Big JPEGs are never decoded at full size: the
+// preview and the card are read at the smallest scale that serves them.
+//
+// A plain value, cheap to copy (the bytes and the preview are shared).
+// open() and renderCard() hold no state outside the object, so they may run
+// on a worker thread while the window stays responsive.
+
+// How open() reports its progress (0..100, called on the thread that runs
+// open()); returning false cancels the reading.
+using PhotoProgress = std::function<bool(int percent)>;
+
+class PhotoSource {
+public:
+    // Reads and decodes the file `path` (opened as cardset's inputfile.h
+    // says: regular files only). nullopt when `progress` cancelled. Throws
+    // EFOpenError, EReadError (too large, unreadable) and EDecodeError (an
+    // extension it does not read, HEIC/HEIF with how to convert it,
+    // truncated or malformed data, sides beyond the limits), each with a
+    // French message naming the file.
+    static std::optional<PhotoSource> open(const QString &path, const PhotoProgress &progress = {});
+    // The same over bytes already read; `fileName` chooses the reader by
+    // its extension and names the photo in messages.
+    static PhotoSource fromBytes(const QByteArray &bytes, const QString &fileName);
+    // A picture already decoded (pasted); an untagged one is taken as sRGB.
+    // Throws EDecodeError for a null image.
+    static PhotoSource fromImage(const QImage &image, const QString &shownName);
+
+    QString name() const { return m_name; }
+    // Oriented full-resolution size.
+    QSize size() const { return m_size; }
+    // Oriented, sRGB, RGB32, at most PreviewSide a side (smaller photos at
+    // their own size): what the dialog draws.
+    const QImage &preview() const { return m_preview; }
+    // The preview turned by `quarterTurns` clockwise, for drawing a rotated
+    // frame without rotating at each paint.
+    QImage rotatedPreview(int quarterTurns) const;
+    // The mean colour of the photo's outer rows and columns: the default
+    // border of a card in Fit mode.
+    QColor edgeColour() const { return m_edgeColour; }
+
+    // The 100 x 160 card the frame shows, RGB32 sRGB, at full quality: the
+    // photo read again at the smallest scale that gives at least three
+    // photo pixels per card pixel over the frame (only the frame's part of a
+    // JPEG is kept), then reduced with a Lanczos-3 filter. `border` fills
+    // what the frame passes beyond the photo. `g.photoSize()` must be size().
+    // Throws EDecodeError if the bytes no longer decode (they cannot change).
+    QImage renderCard(const FrameGeometry &g, QColor border) const;
+
+    // File-dialog filters: every format read, together first, then each.
+    static QStringList nameFilters();
+
+private:
+    struct Source;
+    Source sourceFor(const QRectF &needed, double wantedScale) const;
+
+    QString m_name;
+    QByteArray m_bytes;   // the file's bytes, empty for a pasted picture
+    const char *m_format = nullptr; // the reader of m_bytes: "jpeg", "png", ...
+    QSize m_stored;       // as the file stores it, before its orientation
+    int m_orientation = 0; // QImageIOHandler::Transformations of the file
+    QImage m_full;        // a pasted picture, whole
+    QSize m_size;
+    QImage m_preview;
+    QColor m_edgeColour;
+};
+
+// The card as the one PNG data stream a slot holds: RGB, no transparency,
+// no ancillary chunks, as an imported 100 x 160 JPEG gives.
+QByteArray encodeCardPng(const QImage &card);

@@ -1,0 +1,225 @@
+#include "photoreview.h"
+
+#include "dialogs.h"
+#include "framingdialog.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace deckwright {
+
+static constexpr int entriesPerRow = 5;
+static constexpr int entryTextWidth = CARD_WIDTH + 10;
+
+namespace {
+
+QString fileNames(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names << QFileInfo(path).fileName();
+    return names.join(QStringLiteral(", "));
+}
+
+QLabel *wrappedLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+QString slotList(const QList<int> &slotNumbers)
+{
+    QStringList captions;
+    for (int slot : slotNumbers)
+        captions << cardSlotCaption(slot);
+    if (captions.size() < 2)
+        return captions.join(QString());
+    const QString last = captions.takeLast();
+    return captions.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+}
+
+PhotoReview::PhotoReview(PhotoBatch batch, QList<std::pair<int, QImage>> setCards, Dialogs &dialogs,
+                         QWidget *parent)
+    : QDialog(parent)
+    , m_dialogs(dialogs)
+    , m_batch(std::move(batch))
+    , m_setCards(std::move(setCards))
+{
+    createControls();
+    updateRemarks();
+}
+
+void PhotoReview::createControls()
+{
+    setWindowTitle(QStringLiteral("Remplir avec des photos"));
+    auto *intro = wrappedLabel(this);
+    intro->setText(m_batch.cards.isEmpty()
+                       ? QStringLiteral("Aucune carte n'a pu être faite avec ces photos.")
+                       : QStringLiteral("Voici les cartes faites avec vos photos. Recadrez celles qui ne vous "
+                                        "plaisent pas, décochez celles à laisser de côté, puis cliquez sur OK."));
+    m_remarks = wrappedLabel(this);
+    m_remarks->setObjectName(QStringLiteral("remarks"));
+
+    auto *grid = new QGridLayout;
+    for (int index = 0; index < m_batch.cards.size(); ++index)
+        grid->addWidget(createEntry(index), index / entriesPerRow, index % entriesPerRow, Qt::AlignTop);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(grid);
+    layout->addWidget(m_remarks);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget *PhotoReview::createEntry(int index)
+{
+    const PhotoCard &made = m_batch.cards[index];
+    const QString caption = cardSlotCaption(made.slot);
+    const QString fileName = QFileInfo(made.path).fileName();
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("entry%1").arg(made.slot));
+
+    auto *title = new QLabel(caption, box);
+    auto *frame = new QFrame(box);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(2);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(3, 3, 3, 3);
+    Entry entry;
+    entry.picture = new QLabel(frame);
+    entry.picture->setObjectName(QStringLiteral("card"));
+    entry.picture->setFixedSize(CARD_WIDTH, CARD_HEIGHT);
+    entry.picture->setPixmap(QPixmap::fromImage(made.card));
+    entry.picture->setAccessibleName(QStringLiteral("%1, photo %2").arg(caption, fileName));
+    frameLayout->addWidget(entry.picture);
+
+    auto *name = new QLabel(box);
+    name->setText(QFontMetrics(name->font()).elidedText(fileName, Qt::ElideMiddle, entryTextWidth));
+    name->setToolTip(made.path);
+    entry.likeness = wrappedLabel(box);
+    entry.likeness->setObjectName(QStringLiteral("likeness"));
+    entry.likeness->setFixedWidth(entryTextWidth);
+    QPalette warning = entry.likeness->palette();
+    warning.setColor(QPalette::WindowText, QColor(Qt::darkRed));
+    entry.likeness->setPalette(warning);
+
+    entry.keep = new QCheckBox(QStringLiteral("Garder"), box);
+    entry.keep->setObjectName(QStringLiteral("keep"));
+    entry.keep->setChecked(true);
+    entry.keep->setAccessibleName(QStringLiteral("Garder %1").arg(caption));
+    auto *again = new QPushButton(QStringLiteral("Recadrer…"), box);
+    again->setObjectName(QStringLiteral("reframe"));
+    again->setAccessibleName(QStringLiteral("Recadrer %1").arg(caption));
+    connect(entry.keep, &QCheckBox::toggled, this, &PhotoReview::updateRemarks);
+    connect(again, &QPushButton::clicked, this, [this, index] { reframe(index); });
+
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    layout->addWidget(frame, 0, Qt::AlignLeft);
+    layout->addWidget(name);
+    layout->addWidget(entry.keep);
+    layout->addWidget(again);
+    layout->addWidget(entry.likeness);
+    layout->addStretch();
+    m_entries.append(entry);
+    return box;
+}
+
+void PhotoReview::reframe(int index)
+{
+    PhotoCard &made = m_batch.cards[index];
+    FramingDialog dialog(made.photo, made.geometry, made.border, cardSlotCaption(made.slot), m_dialogs, this);
+    if (!m_dialogs.runDialog(dialog))
+        return;
+    made.geometry = dialog.geometry();
+    made.border = dialog.border();
+    made.card = dialog.card();
+    m_entries[index].picture->setPixmap(QPixmap::fromImage(made.card));
+    m_entries[index].keep->setChecked(true);
+    updateRemarks();
+}
+
+QList<PhotoCard> PhotoReview::keptCards() const
+{
+    QList<PhotoCard> kept;
+    for (int index = 0; index < m_batch.cards.size(); ++index) {
+        if (m_entries[index].keep->isChecked())
+            kept.append(m_batch.cards[index]);
+    }
+    return kept;
+}
+
+QStringList PhotoReview::remarks() const
+{
+    return m_remarks->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void PhotoReview::updateRemarks()
+{
+    QList<int> kept;
+    QList<QImage> cards;
+    for (int index = 0; index < m_batch.cards.size(); ++index) {
+        m_entries[index].likeness->clear();
+        if (m_entries[index].keep->isChecked()) {
+            kept.append(index);
+            cards.append(m_batch.cards[index].card);
+        }
+    }
+    QStringList lines;
+    for (const auto &[i, j] : lookAlikeCards(cards)) {
+        const PhotoCard &first = m_batch.cards[kept[i]];
+        const PhotoCard &second = m_batch.cards[kept[j]];
+        lines << QStringLiteral("%1 et %2 se ressemblent trop : la partie aurait quatre cartes pareilles.")
+                     .arg(cardSlotCaption(first.slot), cardSlotCaption(second.slot));
+        m_entries[kept[i]].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(second.slot)));
+        m_entries[kept[j]].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(first.slot)));
+    }
+    for (int index : kept) {
+        const PhotoCard &made = m_batch.cards[index];
+        for (const auto &[slot, picture] : m_setCards) {
+            if (!cardsLookAlike(made.card, picture))
+                continue;
+            lines << QStringLiteral("%1 ressemble trop à %2, déjà dans le set : la partie aurait quatre cartes "
+                                    "pareilles.")
+                         .arg(cardSlotCaption(made.slot), cardSlotCaption(slot));
+            m_entries[index].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(slot)));
+        }
+    }
+    if (!m_batch.stillEmpty.isEmpty()) {
+        lines << (m_batch.stillEmpty.size() == 1 ? QStringLiteral("Case encore vide : %1.")
+                                                 : QStringLiteral("Cases encore vides : %1."))
+                     .arg(slotList(m_batch.stillEmpty));
+    }
+    if (!m_batch.unused.isEmpty()) {
+        lines << (m_batch.unused.size() == 1 ? QStringLiteral("Photo non utilisée, faute de case vide : %1.")
+                                             : QStringLiteral("Photos non utilisées, faute de case vide : %1."))
+                     .arg(fileNames(m_batch.unused));
+    }
+    for (const QString &reason : m_batch.unreadable)
+        lines << QStringLiteral("Photo laissée de côté : %1").arg(reason);
+    m_remarks->setText(lines.join(QLatin1Char('\n')));
+    m_remarks->setVisible(!lines.isEmpty());
+}
+
+} // namespace deckwright

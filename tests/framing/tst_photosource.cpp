@@ -1,0 +1,511 @@
+#include "craftedpictures.h"
+#include "framepainting.h"
+#include "outcomes.h"
+#include "photofixtures.h"
+#include "photosource.h"
+#include "pngimage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace photofixtures;
+
+namespace {
+
+// The mean difference per channel between two pictures of one size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+bool nearColour(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QString describe(QRgb c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
+
+const std::array<QRgb, 4> gifPalette = {qRgb(230, 40, 40), qRgb(40, 40, 230), qRgb(250, 250, 250), qRgb(20, 160, 60)};
+
+QImage gifFrame(QSize size, int shift)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, gifPalette[size_t((x / 8 + y / 8 + shift) % 4)]);
+    }
+    return image;
+}
+
+// The first `share` of the bytes.
+QByteArray cut(const QByteArray &bytes, double share)
+{
+    return bytes.left(qsizetype(bytes.size() * share));
+}
+
+// A PNG whose IDAT lost its second half, with the chunk's length and CRC
+// made right again: only the pixel data itself tells it ends early.
+QByteArray pngWithShortIdat(const QImage &image)
+{
+    const QByteArray png = crafted::encode(image, "png");
+    const qsizetype at = png.indexOf("IDAT") - 4;
+    const qint64 length = qFromBigEndian<quint32>(png.constData() + at);
+    const QByteArray data = png.mid(at + 8, qsizetype(length / 2));
+    return png.left(at) + crafted::pngChunk("IDAT", data) + crafted::pngChunk("IEND", {});
+}
+
+QByteArray progressiveJpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// The progressive JPEG with its frame header (SOF2) announcing another size.
+QByteArray progressiveClaiming(const QImage &image, quint16 width, quint16 height)
+{
+    QByteArray jpeg = progressiveJpeg(image);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    qToBigEndian(height, jpeg.data() + sof + 5);
+    qToBigEndian(width, jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+// The JPEG with its scan repeated until it has `scans` of them.
+QByteArray jpegWithScans(const QByteArray &jpeg, int scans)
+{
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const QByteArray scan = jpeg.mid(sos, jpeg.size() - 2 - sos);
+    return jpeg.left(sos) + scan.repeated(scans) + jpeg.right(2);
+}
+
+// Qt's 24-bit BMP with its last rows gone.
+QByteArray bmpMissingRows(const QImage &image)
+{
+    return cut(crafted::encode(image, "bmp"), 0.8);
+}
+
+} // namespace
+
+class PhotoSourceTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsEachFormat_data();
+    void readsEachFormat();
+    void gifGivesItsFirstFrame();
+    void extremeShapes_data();
+    void extremeShapes();
+    void appliesTheOrientationTag_data();
+    void appliesTheOrientationTag();
+    void convertsColourProfilesToSrgb_data();
+    void convertsColourProfilesToSrgb();
+    void pastedPicture();
+    void refusesHostileBytes_data();
+    void refusesHostileBytes();
+    void textChunksAreNeverInflated();
+    void opensOnlyRegularFiles_data();
+    void opensOnlyRegularFiles();
+    void reportsProgressAndCancels();
+    void fitFillsTheBorder();
+    void paintsTheFrameFromThePreview_data();
+    void paintsTheFrameFromThePreview();
+    void cardBecomesACleanPng();
+    void nameFiltersListWhatIsRead();
+};
+
+void PhotoSourceTest::readsEachFormat_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    const QImage picture = scene(QSize(300, 200));
+    QTest::newRow("jpg") << "photo.jpg" << encode(picture, "jpeg", 95);
+    QTest::newRow("JPEG in capitals") << "PHOTO.JPEG" << encode(picture, "jpeg", 95);
+    QTest::newRow("png") << "photo.png" << encode(picture, "png");
+    QTest::newRow("bmp") << "photo.bmp" << encode(picture, "bmp");
+    QTest::newRow("webp") << "photo.webp" << encode(picture, "webp", 95);
+    QTest::newRow("progressive jpeg") << "web.jpg" << progressiveJpeg(picture);
+    QTest::newRow("png with transparency over white")
+        << "clear.png" << encode(picture.convertToFormat(QImage::Format_ARGB32), "png");
+}
+
+void PhotoSourceTest::readsEachFormat()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const QImage picture = scene(QSize(300, 200));
+    const PhotoSource photo = PhotoSource::fromBytes(bytes, fileName);
+    QCOMPARE(photo.size(), QSize(300, 200));
+    QCOMPARE(photo.preview().size(), QSize(300, 200));
+    QVERIFY2(meanDifference(photo.preview(), picture) < 3, fileName.toUtf8());
+    const QImage card = photo.renderCard(FrameGeometry(photo.size()), Qt::black);
+    QCOMPARE(card.size(), QSize(100, 160));
+    QCOMPARE(card.format(), QImage::Format_RGB32);
+}
+
+void PhotoSourceTest::gifGivesItsFirstFrame()
+{
+    const QSize size(64, 48);
+    const QImage first = gifFrame(size, 0);
+    const PhotoSource photo = PhotoSource::fromBytes(gif({first, gifFrame(size, 1)}, gifPalette), "anim.gif");
+    QCOMPARE(photo.size(), size);
+    QCOMPARE(meanDifference(photo.preview(), first), 0.0);
+}
+
+void PhotoSourceTest::extremeShapes_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("one pixel") << QSize(1, 1) << QByteArray("png");
+    QTest::newRow("5 x 4000 jpeg") << QSize(5, 4000) << QByteArray("jpeg");
+    QTest::newRow("3000 x 3 jpeg") << QSize(3000, 3) << QByteArray("jpeg");
+    QTest::newRow("2 x 5000 png") << QSize(2, 5000) << QByteArray("png");
+    QTest::newRow("5 x 20000 jpeg") << QSize(5, 20000) << QByteArray("jpeg");
+}
+
+void PhotoSourceTest::extremeShapes()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 150, 210));
+    const PhotoSource photo = PhotoSource::fromBytes(encode(picture, format.constData(), 100), "forme." + format);
+    QCOMPARE(photo.size(), size);
+    QVERIFY(!photo.preview().isNull());
+    QVERIFY(std::max(photo.preview().width(), photo.preview().height()) <= PreviewSide);
+    // The card's centre shows the photo, in either mode, wherever the photo
+    // is wider than a few card pixels.
+    FrameGeometry g(size);
+    for (const bool fit : {false, true}) {
+        if (fit)
+            g.fit();
+        for (double zoom : {g.minZoom(), std::sqrt(g.minZoom() * g.maxZoom()), g.maxZoom()}) {
+            g.setZoom(zoom);
+            if (std::min(size.width(), size.height()) * g.zoom() < 3)
+                continue;
+            const QRgb centre = photo.renderCard(g, Qt::black).pixel(50, 80);
+            QVERIFY2(nearColour(centre, qRgb(90, 150, 210), 3), qPrintable(describe(centre)));
+        }
+    }
+}
+
+void PhotoSourceTest::appliesTheOrientationTag_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("zoom"); // 0: the fill
+    for (int o = 1; o <= 8; ++o) {
+        // The fill comes from the preview; 0.15 reads half the size, 0.5 the
+        // full size, both only the frame's corner of the photo.
+        for (double zoom : {0.0, 0.15, 0.5})
+            QTest::addRow("orientation %d, zoom %.2f", o, zoom) << o << zoom;
+    }
+}
+
+void PhotoSourceTest::appliesTheOrientationTag()
+{
+    QFETCH(int, orientation);
+    QFETCH(double, zoom);
+    static const QImage shown = scene(QSize(1800, 2400));
+    const QByteArray bytes = withExifOrientation(encode(storedFor(shown, orientation), "jpeg", 95), orientation);
+    const PhotoSource photo = PhotoSource::fromBytes(bytes, "sideways.jpg");
+    QCOMPARE(photo.size(), shown.size());
+    FrameGeometry g(photo.size());
+    if (zoom > 0) {
+        g.setZoom(zoom);
+        g.panBy(QPointF(-5000, 5000)); // the bottom-left corner
+    }
+    const QImage card = photo.renderCard(g, Qt::magenta);
+    const double db = psnr(card, lanczosReference(shown, g.frame(), card.size()));
+    QVERIFY2(db >= 35, qPrintable(QStringLiteral("%1 dB").arg(db)));
+}
+
+void PhotoSourceTest::convertsColourProfilesToSrgb_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QColorSpace>("space");
+    const QColorSpace p3(QColorSpace::DisplayP3);
+    const QColorSpace adobe(QColorSpace::AdobeRgb);
+    QTest::newRow("jpeg, Display P3") << QByteArray("jpeg") << p3;
+    QTest::newRow("jpeg, Adobe RGB") << QByteArray("jpeg") << adobe;
+    QTest::newRow("png, Display P3") << QByteArray("png") << p3;
+    QTest::newRow("png, Adobe RGB") << QByteArray("png") << adobe;
+    QTest::newRow("webp, Display P3") << QByteArray("webp") << p3;
+    QTest::newRow("jpeg, sRGB") << QByteArray("jpeg") << QColorSpace(QColorSpace::SRgb);
+    QTest::newRow("jpeg, untagged") << QByteArray("jpeg") << QColorSpace();
+}
+
+void PhotoSourceTest::convertsColourProfilesToSrgb()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QColorSpace, space);
+    const QRgb stored = qRgb(40, 170, 90);
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(stored);
+    const QByteArray bytes = encode(tagged(picture, space), format.constData(), 100);
+    const PhotoSource photo = PhotoSource::fromBytes(bytes, "colours." + format);
+    const QRgb expected = space.isValid()
+        ? space.transformationToColorSpace(QColorSpace::SRgb).map(QColor(stored)).rgb()
+        : stored;
+    const QRgb card = photo.renderCard(FrameGeometry(photo.size()), Qt::black).pixel(50, 80);
+    QVERIFY2(nearColour(photo.preview().pixel(200, 150), expected, 2),
+             qPrintable(describe(photo.preview().pixel(200, 150)) + " for " + describe(expected)));
+    QVERIFY2(nearColour(card, expected, 2), qPrintable(describe(card) + " for " + describe(expected)));
+}
+
+void PhotoSourceTest::pastedPicture()
+{
+    QImage picture(200, 400, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 0, 0));
+    const QRgb stored = qRgb(200, 60, 40);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x)
+            picture.setPixel(x, y, stored);
+    }
+    const PhotoSource photo = PhotoSource::fromImage(tagged(picture, QColorSpace(QColorSpace::DisplayP3)), "collé");
+    QCOMPARE(photo.size(), QSize(200, 400));
+    const QRgb p3InSrgb =
+        QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb).map(QColor(stored)).rgb();
+    QVERIFY(nearColour(photo.preview().pixel(10, 10), p3InSrgb, 1));
+    QCOMPARE(photo.preview().pixel(10, 300), qRgb(255, 255, 255));
+    QVERIFY_THROWS_EXCEPTION(EDecodeError, PhotoSource::fromImage(QImage(), "vide"));
+}
+
+void PhotoSourceTest::refusesHostileBytes_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    const QImage picture = scene(QSize(240, 180));
+    const QByteArray jpeg = encode(picture, "jpeg");
+    const QString early = QStringLiteral("s'arrête avant la fin");
+    const QString tooLarge = QStringLiteral("trop grande");
+    QTest::newRow("jpeg cut short") << "cut.jpg" << cut(jpeg, 0.6) << early;
+    QTest::newRow("jpeg without its end marker") << "noend.jpg" << jpeg.chopped(2) << early;
+    QTest::newRow("jpeg of 60000 x 60000") << "huge.jpg" << crafted::jpegClaimingSize(jpeg, 60000, 60000) << tooLarge;
+    QTest::newRow("progressive jpeg of 40 megapixels")
+        << "web.jpg" << progressiveClaiming(picture, 8000, 5000) << tooLarge;
+    QTest::newRow("jpeg of 101 scans") << "scans.jpg" << jpegWithScans(jpeg, 101) << QStringLiteral("trop de passes");
+    QTest::newRow("jpeg named .png") << "photo.png" << jpeg << QStringLiteral("PNG");
+    QTest::newRow("png without IEND") << "cut.png" << cut(encode(picture, "png"), 0.7) << early;
+    QTest::newRow("png with its pixel data cut") << "short.png" << pngWithShortIdat(picture) << QStringLiteral("illisibles");
+    QTest::newRow("png of 60000 x 60000") << "huge.png" << crafted::pngClaiming(QSize(60000, 60000)) << tooLarge;
+    QTest::newRow("png of 40 megapixels") << "big.png" << crafted::pngClaiming(QSize(8000, 5000)) << tooLarge;
+    QTest::newRow("bmp missing rows") << "rows.bmp" << bmpMissingRows(picture) << early;
+    QTest::newRow("run-length bmp that jumps")
+        << "rle.bmp" << crafted::bmpRle8(QSize(40, 30), 10, qRgb(255, 0, 0), qRgb(0, 0, 255), true)
+        << QStringLiteral("ne remplissent pas");
+    QTest::newRow("bmp of 30000 x 30000") << "huge.bmp" << crafted::bmpClaimingSize(encode(picture, "bmp"), 30000, 30000) << early;
+    QTest::newRow("gif cut in its data") << "cut.gif" << cut(gif({gifFrame(QSize(64, 48), 0)}, gifPalette), 0.5) << early;
+    QTest::newRow("webp cut short") << "cut.webp" << cut(encode(picture, "webp"), 0.5) << early;
+    QTest::newRow("empty jpeg") << "empty.jpg" << QByteArray() << early;
+    QTest::newRow("heic") << "IMG_0042.HEIC" << QByteArray("....ftypheic") << QStringLiteral("heif-convert IMG_0042.HEIC IMG_0042.jpg");
+    QTest::newRow("heif") << "photo.heif" << QByteArray() << QStringLiteral("ne sait pas lire");
+    QTest::newRow("tiff") << "scan.tif" << QByteArray("II*\0", 4) << QStringLiteral("WebP (.webp) et GIF (.gif)");
+    QTest::newRow("no extension") << "photo" << jpeg << QStringLiteral("Formats lus");
+}
+
+void PhotoSourceTest::refusesHostileBytes()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    const outcomes::Outcome outcome = outcomes::of([&] { return PhotoSource::fromBytes(bytes, fileName).size().isValid(); });
+    QCOMPARE(outcome.kind, QStringLiteral("EDecodeError"));
+    QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(fileName), qPrintable(outcome.message));
+}
+
+void PhotoSourceTest::textChunksAreNeverInflated()
+{
+    // Two hundred chunks that would inflate to 100 MB each: the photo is
+    // read as if they were not there, without inflating one.
+    const QImage picture = scene(QSize(160, 120));
+    QByteArray bombs;
+    const QByteArray bomb = crafted::zTXtBomb(100 * 1024 * 1024);
+    for (int i = 0; i < 200; ++i)
+        bombs += bomb;
+    const QByteArray png = crafted::withChunks(encode(picture, "png"), bombs + crafted::tEXt(1000));
+    const PhotoSource photo = PhotoSource::fromBytes(png, "bombs.png");
+    QCOMPARE(meanDifference(photo.preview(), picture), 0.0);
+}
+
+void PhotoSourceTest::opensOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("errorClass");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("fifo") << "fifo" << "EFOpenError" << "pas un fichier ordinaire";
+    QTest::newRow("device") << "device" << "EFOpenError" << "pas un fichier ordinaire";
+    QTest::newRow("folder") << "folder" << "EFOpenError" << "pas un fichier ordinaire";
+    QTest::newRow("missing") << "missing" << "EFOpenError" << "n'existe pas";
+    QTest::newRow("over 64 MB") << "large" << "EReadError" << "trop grand pour une photo";
+}
+
+void PhotoSourceTest::opensOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, errorClass);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kind + ".jpg");
+    if (kind == "fifo")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir(kind + ".jpg"));
+    else if (kind == "large") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxPhotoFileSize + 1));
+    }
+    const outcomes::Outcome outcome = outcomes::of([&] { return PhotoSource::open(path).has_value(); });
+    QCOMPARE(outcome.kind, errorClass);
+    QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+}
+
+void PhotoSourceTest::reportsProgressAndCancels()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encode(scene(QSize(2000, 1500)), "jpeg"));
+    file.close();
+
+    QList<int> steps;
+    const std::optional<PhotoSource> photo = PhotoSource::open(path, [&](int percent) {
+        steps.append(percent);
+        return true;
+    });
+    QVERIFY(photo);
+    QCOMPARE(photo->size(), QSize(2000, 1500));
+    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    QCOMPARE(steps.last(), 100);
+
+    int calls = 0;
+    QVERIFY(!PhotoSource::open(path, [&](int) { return ++calls < 2; }));
+    QCOMPARE(calls, 2);
+}
+
+void PhotoSourceTest::fitFillsTheBorder()
+{
+    // A landscape photo, whole in the card: bands of border above and below.
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 90, 200));
+    const PhotoSource photo = PhotoSource::fromBytes(encode(picture, "png"), "bleu.png");
+    QCOMPARE(photo.edgeColour(), QColor(30, 90, 200));
+    FrameGeometry g(photo.size());
+    g.fit();
+    const QImage card = photo.renderCard(g, QColor(255, 255, 0));
+    // The photo spans card rows 42.5 to 117.5.
+    QCOMPARE(card.pixel(50, 10), qRgb(255, 255, 0));
+    QCOMPARE(card.pixel(50, 41), qRgb(255, 255, 0));
+    QCOMPARE(card.pixel(50, 42), qRgb(143, 173, 100)); // half border, half photo
+    QCOMPARE(card.pixel(0, 43), qRgb(30, 90, 200));
+    QCOMPARE(card.pixel(99, 116), qRgb(30, 90, 200));
+    QCOMPARE(card.pixel(50, 150), qRgb(255, 255, 0));
+}
+
+void PhotoSourceTest::paintsTheFrameFromThePreview_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<bool>("aroundCard");
+    QTest::newRow("upright, card only") << 0 << false;
+    QTest::newRow("upright, photo around") << 0 << true;
+    QTest::newRow("turned, card only") << 1 << false;
+    QTest::newRow("turned, photo around") << 3 << true;
+}
+
+void PhotoSourceTest::paintsTheFrameFromThePreview()
+{
+    // Quarters of four colours; the view shows the card twice its size.
+    QFETCH(int, turns);
+    QFETCH(bool, aroundCard);
+    QImage picture(2400, 1800, QImage::Format_RGB32);
+    const QRgb quarter[4] = {qRgb(220, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 220), qRgb(240, 240, 240)};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, quarter[(y >= 900) * 2 + (x >= 1200)]);
+    }
+    const PhotoSource photo = PhotoSource::fromBytes(encode(picture, "png"), "quarts.png");
+    FrameGeometry g(photo.size());
+    g.rotate(turns);
+    g.setZoom(g.zoom() * 1.5);
+    const QRectF cardRect(200, 40, 200, 320);
+    QImage view(600, 400, QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::black);
+    QPainter painter(&view);
+    paintFrame(painter, cardRect, g, photo.rotatedPreview(g.rotation()), Qt::magenta, aroundCard);
+    painter.end();
+
+    const QImage card = photo.renderCard(g, Qt::magenta);
+    for (const QPointF cardPoint : {QPointF(20, 30), QPointF(80, 30), QPointF(20, 130), QPointF(80, 130)}) {
+        const QPoint onView = (cardRect.topLeft() + cardPoint * 2).toPoint();
+        QCOMPARE(view.pixel(onView), card.pixel(cardPoint.toPoint()));
+    }
+    // Beside the card, the photo goes on or nothing is touched.
+    const QRgb left = view.pixel(180, 150);
+    QCOMPARE(left == qRgb(0, 0, 0), !aroundCard);
+    if (aroundCard) {
+        const QPointF photoPoint = g.cardToPhoto().map((QPointF(180, 150) - cardRect.topLeft()) / 2);
+        QCOMPARE(left, picture.pixel(photoPoint.toPoint()));
+    }
+}
+
+void PhotoSourceTest::cardBecomesACleanPng()
+{
+    const PhotoSource photo = PhotoSource::fromBytes(encode(scene(QSize(500, 400)), "jpeg"), "scene.jpg");
+    const QImage card = photo.renderCard(FrameGeometry(photo.size()), Qt::white);
+    const QByteArray png = encodeCardPng(card);
+    TPNGObject slot;
+    slot.loadFromBytes(png, "carte");
+    QCOMPARE(slot.width(), 100);
+    QCOMPARE(slot.height(), 160);
+    QVERIFY(!slot.image().hasAlphaChannel());
+    QCOMPARE(slot.image().convertToFormat(QImage::Format_RGB32), card);
+    QCOMPARE(slot.encoded(), png);
+}
+
+void PhotoSourceTest::nameFiltersListWhatIsRead()
+{
+    const QStringList filters = PhotoSource::nameFilters();
+    const QImage picture = scene(QSize(120, 90));
+    const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    QStringList extensions;
+    for (auto match = pattern.globalMatch(filters.first()); match.hasNext();)
+        extensions.append(match.next().captured(1));
+    QCOMPARE(extensions.size(), 8);
+    for (const QString &extension : extensions) {
+        const char *writer = extension == "png" || extension == "bmp" || extension == "webp" ? "png" : "jpeg";
+        QByteArray bytes = encode(picture, extension == "bmp" || extension == "webp" ? extension.toLatin1().constData() : writer);
+        if (extension == "gif")
+            bytes = gif({gifFrame(QSize(16, 16), 0)}, gifPalette);
+        QVERIFY2(PhotoSource::fromBytes(bytes, "photo." + extension).size().isValid(), qPrintable(extension));
+        QVERIFY2(filters.mid(1).join(' ').contains("*." + extension), qPrintable(extension));
+    }
+    QCOMPARE(filters.last(), QStringLiteral("Tous les fichiers (*)"));
+}
+
+QTEST_GUILESS_MAIN(PhotoSourceTest)
+#include "tst_photosource.moc"
