@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace deckwright {
@@ -131,9 +132,14 @@ void TForm1::FramePhoto1Click()
 void TForm1::framePhoto(int slot)
 {
     m_lastSlot = slot;
+    // Once the dialogs are over, the keyboard goes back where it was, or to
+    // the slot when it was there or a window manager left nothing focused.
+    const QPointer<QWidget> before = focusWidget();
     const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
     if (!fileName.isEmpty())
         framePhotoFile(slot, fileName);
+    QWidget *back = before ? before.data() : m_images[slot];
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::framePhotoFile(int slot, const QString &path)

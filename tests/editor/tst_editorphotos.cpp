@@ -325,6 +325,11 @@ void TestEditorPhotos::waysToFraming()
     const bool fromFile = way != QLatin1String("drop") && way != QLatin1String("paste");
     if (fromFile)
         dialogs.answers << path;
+    // As a window manager may do while a dialog is open.
+    dialogs.whileOpen = [] {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+    };
     SlotPicture *view = form.slotViews()[slot];
     for (int tab = 0; tab <= slot; ++tab)
         m_editor->press(Qt::Key_Tab);
@@ -377,6 +382,7 @@ void TestEditorPhotos::waysToFraming()
     QVERIFY(form.slotFilled()[slot]);
     QVERIFY(near(stored(form, slot, {15, 15}), photoTopLeft));
     QVERIFY(near(stored(form, slot, {85, 145}), photoBottomRight));
+    QCOMPARE(m_editor->focused(), view);
 }
 
 // The click keeps the picture dialog's rules: a photo of another size is
