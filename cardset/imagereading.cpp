@@ -312,8 +312,7 @@ QImage decodePicture(const QByteArray &bytes, const char *format, const QString 
                      Transparency transparency)
 {
     if (isFormat(format, "png")) {
-        qsizetype streamLength = 0;
-        return readyToPaint(decodePngStraight(bytes, origin, &streamLength), transparency);
+        return readyToPaint(decodePngStraight(bytes, origin).image, transparency);
     }
     StrictReader strict(bytes, format);
     QImageReader &reader = strict.reader();

@@ -35,6 +35,13 @@ inline constexpr qint64 MaxPictureFileSize = 16 * 1024 * 1024;
 // compressed texts cannot hide a bomb and the stream stays a picture.
 inline constexpr qint64 MaxPngAncillaryBytes = 256 * 1024;
 
+// Compressed image data after a PNG's last row is never inflated, and a
+// stream that holds more than this much of it is refused. An encoder leaves
+// a few bytes there, the end of the compressed stream; a kilobyte of zeros
+// compressed there stands for a megabyte, so a stream that fits in a set's
+// entry could hold a gigabyte after its picture.
+inline constexpr qint64 MaxPngDataPastRows = 16 * 1024;
+
 // Whether a decoded picture keeps its transparency. Dropping it keeps each
 // pixel's colour, also where it was fully transparent, so that a picture
 // stored without transparency shows what its file held.
@@ -66,12 +73,21 @@ QImage decodePicture(const QByteArray &bytes, const char *format, const QString 
 
 // A PNG data stream decoded, with the length of its complete stream: the
 // signature and chunks up to and including IEND. Bytes after IEND are no
-// part of the picture. Throws EDecodeError as decodePicture does.
+// part of the picture. Clean when the stream holds only the chunks a card
+// keeps (IHDR, PLTE, tRNS, IDAT, IEND and pHYs, see pngdecoding.cpp), and
+// libpng found nothing to say about it: no bad CRC, no wrong checksum, no
+// compressed data after the last row. Throws EDecodeError as decodePicture
+// does.
 struct DecodedPng {
     QImage image;
     qsizetype streamLength = 0;
+    bool isClean = false;
 };
 DecodedPng decodePngStream(const QByteArray &bytes, const QString &origin);
+
+// The length of the PNG stream at the start of `bytes`, up to and including
+// IEND, found from the chunks' lengths alone; 0 when there is none.
+qsizetype pngStreamLength(const QByteArray &bytes);
 
 // A picture file read and decoded under the same limits, its format chosen
 // by its extension; for showing a picture before it is chosen. Throws

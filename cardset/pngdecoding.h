@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+struct DecodedPng;
+
 // Throws EDecodeError: "Image PNG illisible dans « origin » : why".
 [[noreturn]] void failDecode(const QString &origin, const char *format, const QString &why);
 
@@ -16,4 +18,4 @@ QSize pngHeaderSize(const QByteArray &bytes);
 
 // The pixels of a PNG stream as RGB32, or ARGB32 with straight alpha, and
 // the length of the stream up to and including IEND. Throws EDecodeError.
-QImage decodePngStraight(const QByteArray &bytes, const QString &origin, qsizetype *streamLength);
+DecodedPng decodePngStraight(const QByteArray &bytes, const QString &origin);

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "cp1252.h"
+#include "imagereading.h"
 #include "inputfile.h"
 
 #include <QFile>
@@ -202,15 +203,17 @@ void checkEntry(const TCardsSetEntry &entry, int e, quint64 fileSize, const QStr
     }
 }
 
-// The ten pictures with their slots, in entry order. Entries that name the
-// same bytes share one picture, read and decoded once: ten entries naming
-// one range cost what one does, in memory and in a re-save alike.
+// The ten pictures with their slots, in entry order. Entries whose streams
+// are the same up to IEND share one picture, decoded once: ten entries
+// naming one stream, whatever bytes follow it, cost what one does, in
+// memory and in a re-save alike.
 std::vector<std::pair<int, TPNGObject>> decodeEntries(QIODevice &device, const Trailer &trailer,
                                                       const QString &origin)
 {
     const quint64 fileSize = quint64(device.size());
     std::vector<std::pair<int, TPNGObject>> decoded;
     decoded.reserve(CardImageCount);
+    std::vector<QByteArray> streams; // each decoded entry's bytes up to IEND
     for (int e = 0; e < CardImageCount; ++e) {
         const TCardsSetEntry entry = entryOf(trailer, e);
         checkEntry(entry, e, fileSize, origin);
@@ -220,13 +223,27 @@ std::vector<std::pair<int, TPNGObject>> decodeEntries(QIODevice &device, const T
             ++earlier;
         if (earlier < e) {
             decoded.emplace_back(entry.Index, decoded[size_t(earlier)].second);
+            streams.push_back(streams[size_t(earlier)]);
             continue;
         }
         const QByteArray data = readAt(device, entry.Offset, entry.Size, origin,
                                        QStringLiteral("l'image de l'entrée %1").arg(e));
+        // Walking the chunks finds IEND without decoding, so any earlier
+        // stream found at the start of these bytes is this one.
+        const qsizetype length = pngStreamLength(data);
+        const QByteArray stream = length == data.size() ? data : data.left(length);
+        earlier = 0;
+        while (earlier < e && (length == 0 || streams[size_t(earlier)] != stream))
+            ++earlier;
+        if (earlier < e) {
+            decoded.emplace_back(entry.Index, decoded[size_t(earlier)].second);
+            streams.push_back(streams[size_t(earlier)]);
+            continue;
+        }
         TPNGObject picture;
         picture.loadFromBytes(data, QStringLiteral("%1, entrée %2").arg(origin).arg(e));
         decoded.emplace_back(entry.Index, std::move(picture));
+        streams.push_back(stream);
     }
     return decoded;
 }

@@ -162,6 +162,9 @@ void TestCardImport::import_data()
     row("run-length bmp") << "card.bmp" << file << rle << 4 << Outcome::Imported << 0 << false;
     row("png with compressed texts") << "card.png" << file << textBomb << 3 << Outcome::Imported << 0
                                      << false;
+    row("png with twenty zTXt bombs") << "card.png" << file
+                                      << crafted::withChunks(png(), crafted::zTXtBomb(7'000'000).repeated(20))
+                                      << 3 << Outcome::Imported << 0 << false;
     row("png with bytes after IEND") << "card.png" << file << png() + QByteArray(100000, 'x') << 3
                                      << Outcome::Imported << 0 << false;
     row("jpg") << "card.jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
@@ -284,9 +287,11 @@ void TestCardImport::import()
 
     const QImage source = QImage::fromData(bytes);
     compareWithSource(images[slot].image(), source, tolerance, alphaKept);
-    // A PNG is kept as its file held it, up to its end (IEND) and no further.
+    // The slot's stream holds the picture and nothing else: a PNG that holds
+    // nothing else is kept as its file held it, up to IEND and no further.
+    QVERIFY(crafted::holdsOnlyPictureChunks(images[slot].encoded()));
     if (fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        QCOMPARE(images[slot].encoded(), crafted::upToIend(bytes));
+        QCOMPARE(images[slot].encoded() == crafted::upToIend(bytes), crafted::holdsOnlyPictureChunks(bytes));
     // Whatever the source, the slot must come out of a saved set unchanged.
     TPNGObject reread;
     reread.loadFromBytes(images[slot].encoded(), QStringLiteral("slot"));

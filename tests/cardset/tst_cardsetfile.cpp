@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -284,6 +285,8 @@ private slots:
     void readsStayBoundedWhateverTheFileSize();
     void repeatedRangesShareOnePicture_data();
     void repeatedRangesShareOnePicture();
+    void stallingSetsLoadAtOnce_data();
+    void stallingSetsLoadAtOnce();
     void sequentialDeviceHoldsNoSet();
 
     void saveRefusesEmptySlot_data();
@@ -675,12 +678,27 @@ void TestCardsSetFile::repeatedRangesShareOnePicture_data()
             setEntry(f, e, entry);
         }
     }) << QList<int>{0, 9, 0, 9, 0, 9, 0, 9, 0, 9};
-    QTest::newRow("same offset, other sizes share nothing") << changed([](QByteArray &f) {
+    // The bytes after IEND are no part of a picture: streams that differ
+    // only there are one picture.
+    QTest::newRow("same offset, one byte more") << changed([](QByteArray &f) {
         TCardsSetEntry entry = entryOf(f, 0);
         entry.Index = 1;
         entry.Size += 1;
         setEntry(f, 1, entry);
-    }) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    }) << QList<int>{0, 0, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("one stream under ten sizes") << changed([](QByteArray &f) {
+        for (int e = 1; e < CardImageCount; ++e) {
+            TCardsSetEntry entry = entryOf(f, 0);
+            entry.Index = quint8(e);
+            entry.Size += quint32(e);
+            setEntry(f, e, entry);
+        }
+    }) << QList<int>(CardImageCount, 0);
+    QList<QByteArray> copies = filePictures();
+    copies[1] = copies[0];
+    copies[2] = copies[0] + "tail";
+    QTest::newRow("one stream stored twice") << crafted::assembleSet(copies, QByteArray("Deux fois"))
+                                             << QList<int>{0, 0, 0, 3, 4, 5, 6, 7, 8, 9};
 }
 
 void TestCardsSetFile::repeatedRangesShareOnePicture()
@@ -702,6 +720,47 @@ void TestCardsSetFile::repeatedRangesShareOnePicture()
                 QFAIL(qPrintable(QStringLiteral("slots %1 and %2: shared %3").arg(a).arg(b).arg(shared)));
         }
     }
+}
+
+// Sets of at most ten megabytes whose pictures' compressed data goes on
+// with a gigabyte of zeros after their rows: refused at once (the bound is
+// loose: the machine may be busy), where inflating it all took a minute.
+void TestCardsSetFile::stallingSetsLoadAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QList<QByteArray> stalling;
+    for (int s = 0; s < CardImageCount; ++s)
+        stalling << crafted::pngStallingAfterRows(CARD_WIDTH, CARD_HEIGHT, qsizetype(MaxCardsSetEntrySize), char(20 * s));
+    QTest::newRow("ten stalling pictures") << crafted::assembleSet(stalling, QByteArray("Lent"));
+    const QByteArray one = crafted::pngStallingAfterRows(CARD_WIDTH, CARD_HEIGHT,
+                                                         qsizetype(MaxCardsSetEntrySize) - 16);
+    QList<QByteArray> stored(CardImageCount);
+    stored[0] = one + QByteArray(CardImageCount - 1, '\0');
+    QByteArray oneUnderTenSizes = crafted::assembleSet(stored, QByteArray("Lent"), {0});
+    for (int e = 0; e < CardImageCount; ++e)
+        oneUnderTenSizes = crafted::withEntry(oneUnderTenSizes, e, e, quint32(one.size() + e), CARDS_SET_HEADER_SIZE);
+    QTest::newRow("one stalling stream under ten sizes") << oneUnderTenSizes;
+}
+
+void TestCardsSetFile::stallingSetsLoadAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString path = m_dir->filePath(QStringLiteral("lent.zdk"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QVERIFY(bytes.size() <= 10 * 1024 * 1024 + CARDS_SET_MIN_SIZE);
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString name = NameBefore;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(outcomeOf([&] { return LoadCardsSet(path, images, name); }).outcome, Outcome::DecodeError);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    compareSlots(images, Unchanged);
 }
 
 void TestCardsSetFile::sequentialDeviceHoldsNoSet()

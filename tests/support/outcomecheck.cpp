@@ -131,8 +131,8 @@ QString checkSharing(const QByteArray &file, const Outcome &o)
             const TCardsSetEntry ea = entry(lastEntry[a]);
             const TCardsSetEntry eb = entry(lastEntry[b]);
             if (ea.Offset == eb.Offset && ea.Size == eb.Size
-                && (o.images[a].encoded().constData() != o.images[b].encoded().constData()
-                    || o.images[a].image().constBits() != o.images[b].image().constBits()))
+                && (o.images[a].image().constBits() != o.images[b].image().constBits()
+                    || o.images[a].encoded() != o.images[b].encoded()))
                 return QStringLiteral("slots %1 and %2 come from the same bytes but hold two pictures").arg(a).arg(b);
         }
     }
