@@ -52,6 +52,8 @@ class TestPngImage : public QObject {
 private slots:
     void loadedPixelsAreReadyToPaint_data();
     void loadedPixelsAreReadyToPaint();
+    void interlacedPixelsInPlace_data();
+    void interlacedPixelsInPlace();
     void failedLoadKeepsPicture_data();
     void failedLoadKeepsPicture();
     void pixelsLoseTransparency_data();
@@ -84,6 +86,27 @@ void TestPngImage::loadedPixelsAreReadyToPaint_data()
     QTest::newRow("grey") << pattern(QImage::Format_Grayscale8) << QImage::Format_RGB32;
     QTest::newRow("16 bits with alpha") << pattern(QImage::Format_RGBA64)
                                         << QImage::Format_ARGB32_Premultiplied;
+}
+
+// Each pass of an interlaced picture puts its pixels in their places,
+// whatever passes its size leaves empty.
+void TestPngImage::interlacedPixelsInPlace_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    for (const QSize size : {QSize(1, 1), QSize(2, 1), QSize(1, 9), QSize(7, 5), QSize(9, 17), QSize(100, 160)})
+        QTest::addRow("%d x %d", size.width(), size.height()) << size;
+}
+
+void TestPngImage::interlacedPixelsInPlace()
+{
+    QFETCH(QSize, size);
+
+    const QImage source = noise(size.width(), size.height());
+    const QByteArray png = crafted::interlacedPng(source);
+    const TPNGObject picture = loaded(png);
+    QCOMPARE(picture.image(), source.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QCOMPARE(picture.encoded(), png);
 }
 
 void TestPngImage::loadedPixelsAreReadyToPaint()

@@ -244,6 +244,73 @@ inline QByteArray pngStallingAfterRows(quint32 width, quint32 height, qsizetype 
     return head + pngChunk("IHDR", ihdr) + pngChunk("IDAT", data) + pngChunk("IEND", {});
 }
 
+// Adam7's passes: their first row and column, and their steps.
+inline constexpr int adam7[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                                    {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+
+// A PNG of the given header fields around `raw`, the filtered rows,
+// compressed in one IDAT.
+inline QByteArray pngOfRows(quint32 width, quint32 height, char bitDepth, char colourType, bool interlaced,
+                            const QByteArray &raw)
+{
+    QByteArray deflated(qsizetype(compressBound(uLong(raw.size()))), '\0');
+    uLongf length = uLongf(deflated.size());
+    compress2(reinterpret_cast<Bytef *>(deflated.data()), &length,
+              reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()), 6);
+    deflated.truncate(qsizetype(length));
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = bitDepth;
+    ihdr[9] = colourType;
+    ihdr[12] = interlaced ? 1 : 0;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", deflated)
+        + pngChunk("IEND", {});
+}
+
+// The picture as an interlaced 8-bit RGBA PNG, rows unfiltered.
+inline QByteArray interlacedPng(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    QByteArray raw;
+    for (const auto &[row, column, rowStep, columnStep] : adam7) {
+        if (column >= image.width() || row >= image.height())
+            continue;
+        for (int y = row; y < image.height(); y += rowStep) {
+            raw += '\0';
+            for (int x = column; x < image.width(); x += columnStep) {
+                const QRgb pixel = image.pixel(x, y);
+                raw += char(qRed(pixel));
+                raw += char(qGreen(pixel));
+                raw += char(qBlue(pixel));
+                raw += char(qAlpha(pixel));
+            }
+        }
+    }
+    return pngOfRows(quint32(image.width()), quint32(image.height()), 8, 6, true, raw);
+}
+
+// The costliest picture the readers accept: `side` x `side` at 16 bits a
+// sample with alpha, interlaced, every row of every pass filtered by the
+// slowest filter (Paeth). Its pixels are zeros but for the first, `seed`,
+// so that pictures of other seeds are other streams.
+inline QByteArray costliestPng(quint32 side, quint8 seed)
+{
+    constexpr int pixelBytes = 8;
+    QByteArray raw;
+    for (const auto &[row, column, rowStep, columnStep] : adam7) {
+        const qsizetype width = (qsizetype(side) - column + columnStep - 1) / columnStep;
+        const qsizetype height = (qsizetype(side) - row + rowStep - 1) / rowStep;
+        if (width <= 0 || height <= 0)
+            continue;
+        QByteArray line(1 + width * pixelBytes, '\0');
+        line[0] = 4; // Paeth
+        raw += line.repeated(height);
+    }
+    raw[1] = char(seed);
+    return pngOfRows(side, side, 16, 6, true, raw);
+}
+
 // The types of the chunks of a PNG stream, in order, up to IEND.
 inline QList<QByteArray> pngChunkTypes(const QByteArray &png)
 {
