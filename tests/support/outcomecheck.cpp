@@ -1,5 +1,6 @@
 #include "outcomecheck.h"
 
+#include "craftedpictures.h"
 #include "fixtures.h"
 #include "outcomes.h"
 #include "zdkapi.h"
@@ -83,12 +84,15 @@ QString checkAllowed(const QString &call, const Outcome &o)
 }
 
 // A set that was read in full must survive being written and read again
-// unchanged: that is what the editor does with a set it opened.
+// unchanged: that is what the editor does with a set it opened. What it
+// writes holds the pictures and nothing else.
 QString checkRoundTrip(const Outcome &o)
 {
     for (int s = 0; s < CardImageCount; ++s) {
         if (o.images[s].isEmpty())
             return QStringLiteral("readCardsSet gave true but left slot %1 empty").arg(s);
+        if (!crafted::holdsOnlyPictureChunks(o.images[s].encoded()))
+            return QStringLiteral("slot %1 would be written with chunks that are no part of its picture").arg(s);
     }
     QBuffer out;
     out.open(QIODevice::WriteOnly);
@@ -266,6 +270,8 @@ QString checkImport(const QString &call, const Outcome &o, int slot, bool opaque
     static const QByteArray iend("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
     if (!stream.endsWith(iend))
         return describe(call, o) + QStringLiteral(" but its stream does not end with IEND");
+    if (!crafted::holdsOnlyPictureChunks(stream))
+        return describe(call, o) + QStringLiteral(" but its stream holds chunks that are no part of the picture");
     if (stream.size() > qsizetype(MaxCardsSetEntrySize))
         return describe(call, o) + QStringLiteral(" with a stream of %1 bytes").arg(stream.size());
     // What the slot shows must be what a save writes.

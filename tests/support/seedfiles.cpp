@@ -112,6 +112,22 @@ QList<SeedFile> cardsSetSeeds()
     QByteArray gap = valid;
     gap.insert(trailer, QByteArray(500, '\x7F'));
 
+    // Compressed data going on after the rows: within the limit, and far
+    // past it (64 KB holding 60 MB of zeros); one accepted stream under ten
+    // sizes; pictures carrying what a written set may not.
+    QList<QByteArray> stalling = tiny;
+    stalling[2] = pngStallingAfterRows(7, 5, 64 * 1024);
+    QList<QByteArray> zeros = tiny;
+    zeros[8] = pngStallingAfterRows(7, 5, 8 * 1024);
+    QByteArray tenSizes = assembleSet(QList<QByteArray>(CardImageCount, QByteArray()), "Tailles");
+    tenSizes.insert(CARDS_SET_HEADER_SIZE, tiny[1] + QByteArray(CardImageCount - 1, '\0'));
+    for (int e = 0; e < CardImageCount; ++e)
+        tenSizes = withEntry(tenSizes, e, e, quint32(tiny[1].size() + e), CARDS_SET_HEADER_SIZE);
+    QList<QByteArray> extras = tiny;
+    extras[0] = withChunks(tiny[0], zTXtBomb(1'000'000) + pngChunk("gAMA", QByteArray("\0\0\xB1\x8F", 4)));
+    extras[5] = withChunksBeforeIend(tiny[5], pngChunk("IDAT", QByteArray(20, 'x')) + tEXt(30));
+    extras[6] = interlacedPng(stripedPicture(9, 6, 6, QImage::Format_ARGB32));
+
     QByteArray nameTooLong = valid;
     nameTooLong[trailer + CARDS_SET_HEADER_SIZE] = char(255);
 
@@ -152,6 +168,10 @@ QList<SeedFile> cardsSetSeeds()
         {"png-tail-after-iend", assembleSet(tail, "Queue"), "true"},
         {"gap-before-trailer", gap, "true"},
         {"bytes-after-trailer", valid + QByteArray(7, '\0'), "false"},
+        {"png-stalling-after-rows", assembleSet(stalling, "Lent"), "EDecodeError"},
+        {"png-zeros-after-rows", assembleSet(zeros, "Zeros"), "true"},
+        {"one-stream-ten-sizes", tenSizes, "true"},
+        {"png-extra-chunks-and-interlaced", assembleSet(extras, "Extras"), "true"},
     };
 }
 
@@ -202,6 +222,18 @@ QList<SeedFile> pictureSeeds()
         {"bmp-rle8-truncated.bmp", rle.left(rle.size() / 2), "EDecodeError"},
         {"jpeg-truncated.jpg", cardJpeg.left(cardJpeg.size() * 2 / 3), "EDecodeError"},
         {"jpeg-no-end-marker.jpg", cardJpeg.chopped(2), "EDecodeError"},
+        {"png-stalling-after-rows.png", crafted::pngStallingAfterRows(CARD_WIDTH, CARD_HEIGHT, 64 * 1024),
+         "EDecodeError"},
+        {"png-zeros-after-rows.png", crafted::pngStallingAfterRows(CARD_WIDTH, CARD_HEIGHT, 8 * 1024), "true"},
+        {"png-twenty-ztxt.png", crafted::withChunks(cardPng, crafted::zTXtBomb(1'000'000).repeated(20)), "true"},
+        {"png-colour-chunks.png",
+         crafted::withChunks(cardPng, crafted::pngChunk("gAMA", QByteArray("\0\0\xB1\x8F", 4))
+                                          + crafted::pngChunk("sRGB", QByteArray(1, '\0'))),
+         "true"},
+        {"png-data-after-stream.png",
+         crafted::withChunksBeforeIend(cardPng, crafted::pngChunk("IDAT", QByteArray(50, 'x'))), "true"},
+        {"png-interlaced.png", crafted::interlacedPng(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 13, QImage::Format_ARGB32)),
+         "true"},
     };
 }
 
