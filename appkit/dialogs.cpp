@@ -111,6 +111,14 @@ void QtDialogs::information(QWidget *parent, const QString &text)
     showBox(parent, QMessageBox::Information, QStringLiteral("Information"), text);
 }
 
+bool QtDialogs::question(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtDialogs::error(QWidget *parent, const QString &text)
 {
     showBox(parent, QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text);

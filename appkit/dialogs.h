@@ -31,6 +31,9 @@ public:
     virtual void warning(QWidget *parent, const QString &text, const QString &details = {}) = 0;
     // Modal box with the information icon, title "Information" and one "OK".
     virtual void information(QWidget *parent, const QString &text) = 0;
+    // Modal box with the question icon, title "Confirmation" and the buttons
+    // "Oui" (the default) and "Non"; true for "Oui".
+    virtual bool question(QWidget *parent, const QString &text) = 0;
     // The report of an error that escaped a command.
     virtual void error(QWidget *parent, const QString &text) = 0;
     // Runs a file dialog; an empty string when the user cancels. Updates
@@ -43,6 +46,7 @@ class QtDialogs final : public Dialogs {
 public:
     void warning(QWidget *parent, const QString &text, const QString &details = {}) override;
     void information(QWidget *parent, const QString &text) override;
+    bool question(QWidget *parent, const QString &text) override;
     void error(QWidget *parent, const QString &text) override;
     QString chooseFile(QWidget *parent, FileDialogState &state) override;
 };

@@ -1,9 +1,12 @@
 #include "atomicfile.h"
 
+#include "descriptor.h"
 #include "errors.h"
 #include "inputfile.h"
+#include "savecopies.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -36,30 +39,6 @@ constexpr qsizetype RandomLength = 6;
     throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2.").arg(fileName, why));
 }
 
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
-
 // The file a save replaces, with every symbolic link on the way followed.
 struct Target {
     QByteArray path;
@@ -80,6 +59,10 @@ Target splitPath(const QByteArray &path)
 Target resolveLinks(const QString &fileName)
 {
     QByteArray path = QFile::encodeName(fileName);
+    // Absolute, so that the record beside a copy of the set names this file
+    // wherever the editor starts next.
+    if (!path.startsWith('/'))
+        path = QFile::encodeName(QDir::currentPath()) + '/' + path;
     for (int depth = 0;; ++depth) {
         struct stat status {};
         if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
@@ -126,7 +109,9 @@ bool isPartialSaveOf(const QByteArray &prefix, const char *entryName)
 
 // A save that was killed leaves its temporary file behind; the next save of
 // the same target clears it. Only names of our own making are touched, so a
-// user's "Jeu.zdk.ancien" is never at risk.
+// user's "Jeu.zdk.ancien" is never at risk, and only those whose lock can
+// be taken: the temporary of another save of the same set, running now,
+// stays.
 void removePartialSaves(const Target &target)
 {
     DIR *folder = ::opendir(target.folder.constData());
@@ -134,7 +119,15 @@ void removePartialSaves(const Target &target)
         return;
     const QByteArray prefix = partialPrefix(target.name);
     while (const dirent *entry = ::readdir(folder)) {
-        if (isPartialSaveOf(prefix, entry->d_name))
+        if (!isPartialSaveOf(prefix, entry->d_name))
+            continue;
+        const Descriptor partial(::openat(::dirfd(folder), entry->d_name,
+                                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        struct stat named {};
+        if (partial.isOpen() && lockFile(partial.get(), false) && ::fstat(partial.get(), &opened) == 0
+            && ::fstatat(::dirfd(folder), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0
+            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
@@ -142,7 +135,9 @@ void removePartialSaves(const Target &target)
 
 // Made by hand rather than with mkstemp so that the system applies the
 // umask (or the folder's default ACL) to `mode` itself: a new set gets what
-// any new file of the user's would, with no need to read the umask.
+// any new file of the user's would, with no need to read the umask. Locked
+// for as long as the save runs; made again if another save took it for
+// abandoned before the lock was in place.
 int createTemporary(const Target &target, mode_t mode, QByteArray &path)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -152,9 +147,18 @@ int createTemporary(const Target &target, mode_t mode, QByteArray &path)
         for (qsizetype i = 0; i < RandomLength; ++i)
             path += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        // Where the file system knows no locks, no other save removes it either.
+        lockFile(fd, true);
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && status.st_nlink > 0)
+            return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -177,7 +181,8 @@ private:
     QByteArray m_path;
 };
 
-void writeAll(int fd, const QByteArray &bytes, off_t at, const QString &fileName)
+// 0 when every byte is written, else the cause.
+int writeBytes(int fd, const QByteArray &bytes, off_t at)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -186,9 +191,16 @@ void writeAll(int fd, const QByteArray &bytes, off_t at, const QString &fileName
             continue;
         // A write of nothing on a regular file means no room left.
         if (written <= 0)
-            failWrite(fileName, systemErrorText(written < 0 ? errno : ENOSPC));
+            return written < 0 ? errno : ENOSPC;
         done += written;
     }
+    return 0;
+}
+
+void writeAll(int fd, const QByteArray &bytes, off_t at, const QString &fileName)
+{
+    if (const int cause = writeBytes(fd, bytes, at))
+        failWrite(fileName, systemErrorText(cause));
 }
 
 void syncData(int fd, const QString &fileName)
@@ -246,20 +258,37 @@ void copyExtendedAttributes(int from, int to)
 
 // The fallback when the file cannot be replaced: the folder may not be
 // written, or a new file could not keep the old one's owner, group or mode.
-// Overwriting the file itself, as cp does, is less safe: a crash or a power
-// cut in the middle leaves a file that is neither the old set nor the new.
-// So the whole set is already in memory, its room is reserved before the
-// first byte changes (a full disk or a size limit then fails with the old
-// file untouched), and it goes out in one write followed by a sync.
-void writeInPlace(int fd, const QByteArray &bytes, const QString &fileName)
+// Overwriting the file itself, as cp does, leaves a file that is neither
+// the old set nor the new if the program dies in the middle, so a copy of
+// the old set is on disk, in the user's own folder, before the first byte
+// changes; the editor offers it back at its next start. Saves of this file
+// by our own programs wait for one another, so that no copy is taken of a
+// set half written.
+//
+// Room is reserved only once the copy exists: lengthening the file moves
+// its end away from the old trailer, which breaks the old set before a
+// byte of the new one is written. A full disk then fails with the old set
+// untouched; any failure after that puts the old set back from the copy.
+void writeInPlace(int fd, const QByteArray &path, const QByteArray &bytes, const QString &fileName)
 {
+    lockFile(fd, true);
+    RecoveryCopy copy(fd, path, bytes, fileName);
+    const auto fail = [&](int cause) {
+        if (copy.putBack(fd)) {
+            copy.drop();
+            failWrite(fileName, systemErrorText(cause));
+        }
+        failWrite(fileName, QStringLiteral("%1 ; une copie du set d'avant est gardée dans « %2 »")
+                                .arg(systemErrorText(cause), copy.path()));
+    };
     const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
     if (reserved == ENOSPC || reserved == EFBIG || reserved == EDQUOT)
-        failWrite(fileName, systemErrorText(reserved));
-    writeAll(fd, bytes, 0, fileName);
-    if (::ftruncate(fd, off_t(bytes.size())) != 0)
-        failWrite(fileName, systemErrorText(errno));
-    syncData(fd, fileName);
+        fail(reserved);
+    if (const int cause = writeBytes(fd, bytes, 0))
+        fail(cause);
+    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        fail(errno);
+    copy.drop();
 }
 
 // After a rename the folder holds the new name; syncing it makes that last
@@ -293,7 +322,10 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
             failCreate(fileName, systemErrorText(EISDIR));
         if (!S_ISREG(old.st_mode))
             failCreate(fileName, notRegularFileText());
-        existing.reset(::open(target.path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        // For reading too, when allowed: a save in place copies the old set first.
+        existing.reset(::open(target.path.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!existing.isOpen() && errno == EACCES)
+            existing.reset(::open(target.path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!existing.isOpen())
             failCreate(fileName, systemErrorText(errno));
         if (::fstat(existing.get(), &old) != 0 || !S_ISREG(old.st_mode))
@@ -310,21 +342,21 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     if (!temporary.isOpen()) {
         const int cause = errno;
         if (existing.isOpen() && mayOnlyWriteInPlace(cause))
-            return writeInPlace(existing.get(), bytes, fileName);
+            return writeInPlace(existing.get(), target.path, bytes, fileName);
         failCreate(fileName, systemErrorText(cause));
     }
     TemporaryRemover remover(temporaryPath);
 
     if (existing.isOpen() && !keepOwner(temporary.get(), old)) {
         remover.removeNow();
-        return writeInPlace(existing.get(), bytes, fileName);
+        return writeInPlace(existing.get(), target.path, bytes, fileName);
     }
     writeAll(temporary.get(), bytes, 0, fileName);
     if (existing.isOpen()) {
         copyExtendedAttributes(existing.get(), temporary.get());
         if (!keepMode(temporary.get(), old)) {
             remover.removeNow();
-            return writeInPlace(existing.get(), bytes, fileName);
+            return writeInPlace(existing.get(), target.path, bytes, fileName);
         }
     }
     syncData(temporary.get(), fileName);
@@ -336,7 +368,7 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
         // cannot be renamed over.
         if (existing.isOpen() && (mayOnlyWriteInPlace(cause) || cause == EBUSY)) {
             remover.removeNow();
-            return writeInPlace(existing.get(), bytes, fileName);
+            return writeInPlace(existing.get(), target.path, bytes, fileName);
         }
         failWrite(fileName, systemErrorText(cause));
     }

@@ -20,6 +20,7 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     deckwright::TForm1 Form1(dialogs);
     Form1.show();
+    Form1.offerInterruptedSaves();
     deckwright::openGivenSet(Form1, dialogs, line);
     return app.exec();
 }

@@ -101,6 +101,7 @@ public:
     void warning(QWidget *, const QString &, const QString &) override { ++refusals; }
     void information(QWidget *, const QString &) override {}
     void error(QWidget *, const QString &) override { ++refusals; }
+    bool question(QWidget *, const QString &) override { return false; }
     QString chooseFile(QWidget *, FileDialogState &) override { return answer; }
     QString answer;
     int refusals = 0;

@@ -2,10 +2,12 @@
 
 #include "cp1252validator.h"
 #include "guard.h"
+#include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
@@ -276,6 +278,30 @@ void TForm1::saveSet(const QString &path)
 {
     SaveCardsSet(path, SlotImages, Edit1->text());
     m_dialogs.information(this, QStringLiteral("Sauvegarde reussie."));
+}
+
+void TForm1::offerInterruptedSaves()
+{
+    QList<InterruptedSave> saves;
+    guarded(m_dialogs, this, [&] { saves = findInterruptedSaves(); });
+    for (const InterruptedSave &save : saves) {
+        guarded(m_dialogs, this, [&] {
+            const QString question = QStringLiteral(
+                "L'enregistrement de « %1 » a été interrompu avant sa fin : ce fichier ne contient sans doute "
+                "plus un set de cartes entier.\n\nUne copie du set qu'il contenait avant est gardée dans le "
+                "dossier « %2 ».\n\nRemettre cette copie à la place de « %1 » ?")
+                .arg(save.target, QFileInfo(save.copy).path());
+            if (m_dialogs.question(this, question)) {
+                restoreInterruptedSave(save);
+                m_dialogs.information(this, QStringLiteral("Le set d'avant est remis dans « %1 ».").arg(save.target));
+            } else {
+                const QString kept = keepInterruptedSaveCopy(save);
+                m_dialogs.information(this, QStringLiteral("La copie du set d'avant reste dans « %1 ». "
+                                                           "« Ouvrir un set de cartes » l'ouvre.")
+                                                .arg(kept));
+            }
+        });
+    }
 }
 
 void TForm1::Exit1Click()

@@ -50,6 +50,10 @@ public:
     // event reports them alike; whoever calls these outside an event catches.
     void openSet(const QString &path);
     void saveSet(const QString &path);
+    // At start: each copy that a save killed in the middle left (see
+    // savecopies.h) is offered back over its file, or kept where the user
+    // is told. Each runs inside the guard, so one failure stops no other.
+    void offerInterruptedSaves();
     void importPicture(int slot, const QString &path);
 
     const TCardImages &slotImages() const { return SlotImages; }

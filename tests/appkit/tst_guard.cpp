@@ -18,6 +18,7 @@ public:
     void warning(QWidget *, const QString &, const QString &) override {}
     void information(QWidget *, const QString &) override {}
     void error(QWidget *, const QString &text) override { errors << text; }
+    bool question(QWidget *, const QString &) override { return false; }
     QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
 };
 

@@ -9,7 +9,7 @@
 
 char *toString(const Message &message)
 {
-    static const char *const kinds[] = {"warning", "information", "error"};
+    static const char *const kinds[] = {"warning", "information", "error", "question"};
     return QTest::toString(QStringLiteral("%1: %2").arg(QLatin1String(kinds[message.kind]), message.text));
 }
 
@@ -33,6 +33,16 @@ QString FakeDialogs::chooseFile(QWidget *, FileDialogState &state)
     if (!file.isEmpty())
         state.lastFile = file;
     return file;
+}
+
+bool FakeDialogs::question(QWidget *, const QString &text)
+{
+    messages.append({Message::Question, text});
+    if (replies.isEmpty()) {
+        qWarning("a question came that the test did not expect");
+        return false;
+    }
+    return replies.takeFirst();
 }
 
 EditorHarness::EditorHarness()
@@ -139,6 +149,7 @@ void EditorFixture::startEditor(const std::function<void()> &beforeWindow)
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
     if (beforeWindow)
         beforeWindow();
     m_editor = std::make_unique<EditorHarness>();
@@ -146,8 +157,10 @@ void EditorFixture::startEditor(const std::function<void()> &beforeWindow)
 
 void EditorFixture::finishEditor()
 {
-    if (m_editor)
+    if (m_editor) {
         QVERIFY2(m_editor->dialogs.answers.isEmpty(), "a dialog answer was never asked for");
+        QVERIFY2(m_editor->dialogs.replies.isEmpty(), "a question's reply was never asked for");
+    }
     m_editor.reset();
     m_dir.reset();
 }

@@ -17,7 +17,7 @@
 #include <memory>
 
 struct Message {
-    enum Kind { Warning, Information, Error };
+    enum Kind { Warning, Information, Error, Question };
     Kind kind;
     QString text;
     bool operator==(const Message &) const = default;
@@ -32,11 +32,14 @@ public:
     void warning(QWidget *, const QString &text, const QString &) override { messages.append({Message::Warning, text}); }
     void information(QWidget *, const QString &text) override { messages.append({Message::Information, text}); }
     void error(QWidget *, const QString &text) override { messages.append({Message::Error, text}); }
+    // Answers from `replies`, "Non" when the test gave none.
+    bool question(QWidget *, const QString &text) override;
     // Answers from the queue (an empty answer is a cancel) and remembers the
     // file as the real dialog does, so a test sees what the window keeps.
     QString chooseFile(QWidget *, FileDialogState &state) override;
 
     QStringList answers;
+    QList<bool> replies;
     QList<FileDialogState> asked;
     QList<Message> messages;
 };
@@ -80,9 +83,10 @@ private:
     std::unique_ptr<deckwright::TForm1> m_form;
 };
 
-// What every editor test runs in: a scratch folder and a fresh window,
-// made in init() and dropped in cleanup(), where every dialog answer the
-// test queued must have been asked for.
+// What every editor test runs in: a scratch folder, which also holds the
+// user's data folder (XDG_DATA_HOME), and a fresh window, made in init()
+// and dropped in cleanup(), where every dialog answer the test queued must
+// have been asked for.
 class EditorFixture {
 protected:
     // `beforeWindow` runs once the folder exists, before the window is made.

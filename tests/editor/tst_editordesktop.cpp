@@ -118,7 +118,7 @@ void TestEditorDesktop::initTestCase()
 void TestEditorDesktop::init()
 {
     // The user's own folders lie in the test's folder, never in the real home.
-    startEditor([this] { qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toLocal8Bit()); });
+    startEditor();
 }
 
 void TestEditorDesktop::cleanup()

@@ -1,13 +1,17 @@
 #include "cardsetbytes.h"
 #include "harness.h"
+#include "savecopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // The editor's file commands: open, new, save, and what each leaves in the
 // window and on disk when it succeeds, is refused, fails or is cancelled.
@@ -28,6 +32,8 @@ private slots:
     void savedSetLoadsBack();
     void saveReplacesWithoutQuestion();
     void failedSaveKeepsWindowAndOldFile();
+    void interruptedSaveOffered_data();
+    void interruptedSaveOffered();
 
 private:
     void openSet(const QString &path);
@@ -344,6 +350,67 @@ void TestEditorFiles::failedSaveKeepsWindowAndOldFile()
     QVERIFY(m_editor->state() == before);
     QCOMPARE(fixtures::fileBytes(old), oldBytes);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), files);
+}
+
+// A save that died while overwriting a set in place left a copy of the set
+// the file held; at its next start the editor offers to put it back.
+void TestEditorFiles::interruptedSaveOffered_data()
+{
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("put back") << true;
+    QTest::newRow("declined") << false;
+}
+
+void TestEditorFiles::interruptedSaveOffered()
+{
+    QFETCH(bool, putBack);
+
+    const QString path = fixtures::writeSet(m_dir->path(), QStringLiteral("Jeu.zdk"), QStringLiteral("Ancien"), 0);
+    const QByteArray old = fixtures::fileBytes(path);
+    const QByteArray fresh = fixtures::fileBytes(
+        fixtures::writeSet(m_dir->path(), QStringLiteral("Nouveau.zdk"), QStringLiteral("Nouveau"), 30));
+    const qsizetype cut = qMin(old.size(), fresh.size()) / 2;
+    const QByteArray torn = fresh.left(cut) + old.mid(cut);
+    {
+        // What a save in place does before its first byte, then what it
+        // leaves when it dies in the middle of the set.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        const RecoveryCopy copy(fd, QFile::encodeName(path), fresh, path);
+        QCOMPARE(::pwrite(fd, torn.constData(), size_t(torn.size()), 0), ssize_t(torn.size()));
+        ::close(fd);
+    }
+
+    m_editor->dialogs.replies << putBack;
+    m_editor->form().offerInterruptedSaves();
+    const QList<Message> &told = m_editor->dialogs.messages;
+    QCOMPARE(told.size(), 2);
+    const QString folder = recoveryFolderPath().chopped(1);
+    compareMessage(told[0], Message::Question,
+                   QStringLiteral("L'enregistrement de « %1 » a été interrompu avant sa fin : ce fichier ne "
+                                  "contient sans doute plus un set de cartes entier.\n\nUne copie du set qu'il "
+                                  "contenait avant est gardée dans le dossier « %2 ».\n\nRemettre cette copie à "
+                                  "la place de « %1 » ?").arg(path, folder));
+    const QStringList kept = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (putBack) {
+        compareMessage(told[1], Message::Information, QStringLiteral("Le set d'avant est remis dans « %1 ».").arg(path));
+        QCOMPARE(fixtures::fileBytes(path), old);
+        QCOMPARE(kept, QStringList());
+    } else {
+        QCOMPARE(fixtures::fileBytes(path), torn);
+        QCOMPARE(kept.size(), 1);
+        const QString copy = QDir(folder).filePath(kept[0]);
+        QVERIFY2(kept[0].startsWith(QStringLiteral("Jeu (copie du ")) && kept[0].endsWith(QStringLiteral(".zdk")),
+                 qPrintable(kept[0]));
+        compareMessage(told[1], Message::Information,
+                       QStringLiteral("La copie du set d'avant reste dans « %1 ». « Ouvrir un set de cartes » "
+                                      "l'ouvre.").arg(copy));
+        QCOMPARE(fixtures::fileBytes(copy), old);
+    }
+
+    // Answered once: the next start asks nothing.
+    m_editor->form().offerInterruptedSaves();
+    QCOMPARE(told.size(), 2);
 }
 
 QTEST_MAIN(TestEditorFiles)

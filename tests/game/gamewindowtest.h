@@ -65,7 +65,13 @@ public:
     }
     void information(QWidget *, const QString &text) override { informations.append(text); }
     void error(QWidget *, const QString &text) override { errors.append(text); }
+    bool question(QWidget *, const QString &text) override
+    {
+        questions.append(text);
+        return false;
+    }
     QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
+    QStringList questions;
 };
 
 // Pictures of the default set are seedColour(defaultBase + slot), those of

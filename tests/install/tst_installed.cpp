@@ -20,6 +20,7 @@ public:
     void warning(QWidget *, const QString &text, const QString &details) override { told << text + details; }
     void information(QWidget *, const QString &text) override { told << text; }
     void error(QWidget *, const QString &text) override { told << text; }
+    bool question(QWidget *, const QString &) override { return false; }
     QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
 };
 

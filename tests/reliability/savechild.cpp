@@ -13,6 +13,9 @@
 //       then NEW over it, and checks that OLD is still whole and alone.
 //   savechild save TARGET SOURCE.zdk
 //       saves SOURCE over TARGET once; the test starts it as another user.
+//   savechild repeat TARGET SOURCE.zdk COUNT
+//       saves SOURCE over TARGET COUNT times, stopping at the first failure;
+//       two of them race each other.
 // Every failed save writes its message on stderr.
 
 #include "savesets.h"
@@ -102,6 +105,15 @@ int saveOnce(const QString &target, const NamedSet &set)
     }
 }
 
+int saveRepeatedly(const QString &target, const NamedSet &set, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (const int result = saveOnce(target, set); result != savesets::savedExit)
+            return result;
+    }
+    return savesets::savedExit;
+}
+
 int saveUnderLimit(const QString &target, const char *source, rlim_t bytes)
 {
     const NamedSet set = load(source);
@@ -152,6 +164,9 @@ int main(int argc, char **argv)
         return saveOnFullDisk(argv[2], argv[3], argv[4]);
     if (mode == "save" && argc == 4)
         return saveOnce(QString::fromLocal8Bit(argv[2]), load(argv[3]));
-    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES | fulldisk FOLDER OLD NEW | save TARGET SOURCE\n");
+    if (mode == "repeat" && argc == 5)
+        return saveRepeatedly(QString::fromLocal8Bit(argv[2]), load(argv[3]), QByteArray(argv[4]).toInt());
+    std::fprintf(stderr, "usage: savechild serve TARGET A B | limit TARGET SOURCE BYTES | fulldisk FOLDER OLD NEW"
+                         " | save TARGET SOURCE | repeat TARGET SOURCE COUNT\n");
     return savesets::usageExit;
 }

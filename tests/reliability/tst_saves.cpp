@@ -1,8 +1,10 @@
 // Saves that survive a crash and a full disk: a child process saves sets
 // over a good file and is killed at varied moments, or saves under a
-// file-size limit; the file must always hold one complete set.
+// file-size limit; the file must always hold one complete set, or the set
+// it held must be kept whole where the editor finds it.
 
 #include "cardsetbytes.h"
+#include "savecopies.h"
 #include "savesets.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QtTest>
 #include <csignal>
 #include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -50,21 +54,92 @@ struct ChildSave {
     QString error;
 };
 
-// Root may write any file, so the rows about what an ordinary user may do
-// save from a child process that has given up root's rights.
-ChildSave saveInChild(const QString &target, const QString &source, bool unprivileged)
+// Root may write any file, so what an ordinary user may do is tried from a
+// child process that has given up root's rights.
+void runAsNobody(QProcess &child)
 {
-    QProcess child;
-    if (unprivileged && ::geteuid() == 0) {
-        child.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-                ::_exit(savesets::usageExit);
-        });
+    child.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(savesets::usageExit);
+    });
+}
+
+// The first folder on the way to `path` that nobody may not pass, if any.
+QString closedToNobody(const QString &path)
+{
+    for (QFileInfo folder(path);; folder = QFileInfo(folder.path())) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(folder.filePath()).constData(), &status) != 0)
+            return folder.filePath();
+        const bool passes = status.st_uid == Nobody ? (status.st_mode & S_IXUSR)
+            : status.st_gid == Nobody           ? (status.st_mode & S_IXGRP)
+                                                : (status.st_mode & S_IXOTH);
+        if (!passes)
+            return folder.filePath();
+        if (folder.isRoot())
+            return {};
     }
-    child.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("save"), target, source});
-    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes in place, keeping the file's owner: the way the kill test puts the
+// old set back where its saver may only write the file.
+bool overwrite(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Tells when a save in place has written the record of its copy: the old
+// set is safe from then on, and the file is about to be overwritten.
+class RecordWatch {
+public:
+    explicit RecordWatch(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~RecordWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0; }
+    // Forgets the records written so far.
+    void skipPast() { recordWritten(0); }
+    bool waitForRecord() { return recordWritten(10000); }
+
+private:
+    bool recordWritten(int timeout)
+    {
+        alignas(inotify_event) char buffer[4096];
+        pollfd ready{m_fd, POLLIN, 0};
+        while (::poll(&ready, 1, timeout) > 0) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (timeout > 0 && event->len > 0 && QByteArray(event->name).endsWith(".cible"))
+                    return true;
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return false;
+    }
+
+    int m_fd = -1;
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 bool statOf(const QString &path, struct stat &status)
@@ -86,7 +161,11 @@ class TestSaves : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
+    void killedSaves_data();
     void killedSaves();
+    void racingSaves_data();
+    void racingSaves();
     void staleTemporaries_data();
     void staleTemporaries();
     void fileSizeLimit_data();
@@ -101,9 +180,19 @@ private slots:
 private:
     // Which of the sets the file holds, -1 when it is none of them.
     int setInFile(const QString &path) const;
+    // The same, byte for byte.
+    int setHeldBy(const QString &path) const;
     QString sourceOf(int which) const { return m_sources.filePath(QStringLiteral("set%1.zdk").arg(which)); }
+    ChildSave saveInChild(const QString &target, const QString &source, bool unprivileged) const;
+    // Lets the children given up root's rights save in place, if they can
+    // reach their files; false when they cannot.
+    bool lockTargetFolder() const;
 
     QTemporaryDir m_dir;
+    QString m_child;          // the saver's program, where every child may run it
+    QString m_closedToNobody; // why nobody cannot reach the test's files, if it cannot
+    QString m_dataHome;
+    std::array<QByteArray, savesets::count> m_bytes;
     QDir m_sources;
     QString m_target;
     std::array<NamedSet, savesets::count> m_sets;
@@ -118,21 +207,77 @@ void TestSaves::initTestCase()
     QVERIFY(root.mkpath(QStringLiteral("sources")) && root.mkpath(QStringLiteral("target")));
     m_sources = QDir(root.filePath(QStringLiteral("sources")));
     m_target = root.filePath(QStringLiteral("target/Jeu.zdk"));
+    // A save in place keeps its copy of the old set in the user's data
+    // folder: here one of the test's own, where its children write too.
+    m_dataHome = root.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dataHome));
+    m_child = QStringLiteral(SAVECHILD_PATH);
+    if (::geteuid() == 0) {
+        // The checkout may lie where nobody cannot enter (under /root, in
+        // a private temporary folder): the program goes beside the files.
+        const QString closed = closedToNobody(m_dir.path());
+        if (!closed.isEmpty())
+            m_closedToNobody = QStringLiteral("the user nobody cannot enter %1").arg(closed);
+        QVERIFY(root.mkpath(QStringLiteral("bin")));
+        m_child = root.filePath(QStringLiteral("bin/savechild"));
+        QVERIFY(QFile::copy(QStringLiteral(SAVECHILD_PATH), m_child));
+        QVERIFY(giveAway(m_child, ::geteuid(), ::getegid(), 0755));
+    }
     for (int which = 0; which < savesets::count; ++which) {
         m_sets[which] = {savesets::picturesOf(which), savesets::nameOf(which)};
         QVERIFY(SaveCardsSet(sourceOf(which), m_sets[which].images, m_sets[which].name));
+        m_bytes[which] = bytesOf(sourceOf(which));
     }
 }
 
-// Every case starts from the old set, saved normally, alone in its folder.
+// Every case starts from the old set, saved normally, alone in its folder,
+// and with no copy kept of any set.
 void TestSaves::init()
 {
     QDir folder = QFileInfo(m_target).dir();
     QVERIFY(giveAway(folder.path(), ::geteuid(), ::getegid(), 0755));
-    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString &entry : entriesOf(folder.path()))
         QVERIFY(QFileInfo(folder.filePath(entry)).isDir() ? QDir(folder.filePath(entry)).removeRecursively()
                                                            : folder.remove(entry));
+    QVERIFY(QDir(m_dataHome).removeRecursively() && QDir().mkpath(m_dataHome));
+    if (::geteuid() == 0)
+        QVERIFY(giveAway(m_dataHome, Nobody, Nobody, 0755));
     QVERIFY(SaveCardsSet(m_target, m_sets[0].images, m_sets[0].name));
+}
+
+// A folder left read-only would outlive the test.
+void TestSaves::cleanup()
+{
+    QVERIFY(giveAway(QFileInfo(m_target).path(), ::geteuid(), ::getegid(), 0755));
+}
+
+ChildSave TestSaves::saveInChild(const QString &target, const QString &source, bool unprivileged) const
+{
+    QProcess child;
+    if (unprivileged && ::geteuid() == 0)
+        runAsNobody(child);
+    child.start(m_child, {QStringLiteral("save"), target, source});
+    if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit)
+        return {-1, QStringLiteral("the saver did not run to its end: %1").arg(child.errorString())};
+    return {child.exitCode(), QString::fromUtf8(child.readAllStandardError())};
+}
+
+bool TestSaves::lockTargetFolder() const
+{
+    const QString folder = QFileInfo(m_target).path();
+    if (::geteuid() == 0 && !giveAway(m_target, Nobody, Nobody, 0644))
+        return false;
+    return giveAway(folder, ::geteuid(), ::getegid(), 0555);
+}
+
+int TestSaves::setHeldBy(const QString &path) const
+{
+    const QByteArray bytes = bytesOf(path);
+    for (int which = 0; which < savesets::count; ++which) {
+        if (bytes == m_bytes[which])
+            return which;
+    }
+    return -1;
 }
 
 int TestSaves::setInFile(const QString &path) const
@@ -165,33 +310,71 @@ bool readEventsUntil(QProcess &server, QByteArray &events, Done done)
     return true;
 }
 
+// The saver replaces the file by a rename where it may write the folder,
+// and overwrites it in place where it may only write the file.
+void TestSaves::killedSaves_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced by a rename") << false;
+    QTest::newRow("overwritten in place") << true;
+}
+
 void TestSaves::killedSaves()
 {
+    QFETCH(bool, inPlace);
+    const bool dropRoot = inPlace && ::geteuid() == 0;
+    if (dropRoot && !m_closedToNobody.isEmpty())
+        QSKIP(qPrintable(m_closedToNobody));
+    if (inPlace)
+        QVERIFY(lockTargetFolder());
+
+    // The folder of the copies is made now, so that it can be watched.
+    const QString copies = recoveryFolderPath();
+    QVERIFY(QDir().mkpath(copies));
+    if (dropRoot)
+        QVERIFY(giveAway(QFileInfo(copies.chopped(1)).path(), Nobody, Nobody, 0755) && giveAway(copies, Nobody, Nobody, 0700));
+    RecordWatch records(copies);
+    QVERIFY(records.isValid());
+
     QProcess server;
-    server.start(QStringLiteral(SAVECHILD_PATH), {QStringLiteral("serve"), m_target, sourceOf(1), sourceOf(2)});
+    if (dropRoot)
+        runAsNobody(server);
+    server.start(m_child, {QStringLiteral("serve"), m_target, sourceOf(1), sourceOf(2)});
     QVERIFY2(server.waitForStarted(), qPrintable(server.errorString()));
 
     constexpr int runs = 200;
     int keptOld = 0;
+    int recovered = 0;
     int leftovers = 0;
     const QRegularExpression saverPid(QStringLiteral("P(\\d+);"));
     for (int run = 0; run < runs; ++run) {
-        // The save that follows a kill must clean up after it.
-        QVERIFY(SaveCardsSet(m_target, m_sets[0].images, m_sets[0].name));
-        const QStringList stale = temporariesOf(m_target);
-        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("run %1 left %2").arg(run - 1).arg(stale.join(' '))));
+        if (inPlace) {
+            QVERIFY(overwrite(m_target, m_bytes[0]));
+        } else {
+            // The save that follows a kill must clean up after it.
+            QVERIFY(SaveCardsSet(m_target, m_sets[0].images, m_sets[0].name));
+            const QStringList stale = temporariesOf(m_target);
+            QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("run %1 left %2").arg(run - 1).arg(stale.join(' '))));
+        }
 
         server.write("G");
         QVERIFY(server.waitForBytesWritten(10000));
         // Kill before the first save is done, or after one or two of them,
         // then some microseconds later, so that kills land all over a save.
+        // Half the saves in place are killed only once their copy is safe,
+        // as the file is about to be overwritten, the moment that matters.
         const int savesFirst = run % 3;
+        const bool atOverwrite = inPlace && run % 2 == 1;
         QByteArray events;
         QVERIFY2(readEventsUntil(server, events, [&](const QByteArray &seen) {
                      return seen.contains(';') && seen.count('S') >= savesFirst;
                  }),
                  server.readAllStandardError().constData());
-        QThread::usleep((unsigned(run) * 7919u) % 2500u);
+        if (atOverwrite) {
+            records.skipPast();
+            QVERIFY(records.waitForRecord());
+        }
+        QThread::usleep((unsigned(run) * 7919u) % (atOverwrite ? 300u : 2500u));
         QVERIFY(::kill(pid_t(saverPid.match(QString::fromLatin1(events)).captured(1).toInt()), SIGKILL) == 0);
         QVERIFY(readEventsUntil(server, events, [](const QByteArray &seen) {
             return seen.contains('K') || seen.contains('E');
@@ -200,10 +383,21 @@ void TestSaves::killedSaves()
 
         // The saver saves set 1, set 2, set 1, ...: after c completed saves
         // the file holds the c-th set or, if the kill came just before the
-        // report, the (c+1)-th; with none completed, the old set or the first.
+        // report, the (c+1)-th; with none completed, the old set or the
+        // first. A save killed in the middle of overwriting the file leaves
+        // the set it held, whole, for the editor to put back.
         const int completed = int(events.count('S'));
         const auto nth = [](int n) { return n == 0 ? 0 : (n % 2 == 1 ? 1 : 2); };
-        const int found = setInFile(m_target);
+        int found = setHeldBy(m_target);
+        const QList<InterruptedSave> interrupted = findInterruptedSaves();
+        if (found < 0 && interrupted.size() == 1 && interrupted[0].target == m_target
+            && bytesOf(interrupted[0].copy) == m_bytes[nth(completed)]) {
+            restoreInterruptedSave(interrupted[0]);
+            found = setHeldBy(m_target);
+            ++recovered;
+        } else {
+            QVERIFY2(interrupted.isEmpty(), qPrintable(QStringLiteral("run %1: a copy is offered for a whole file").arg(run)));
+        }
         QVERIFY2(found == nth(completed) || found == nth(completed + 1),
                  qPrintable(QStringLiteral("run %1: after %2 completed saves the file holds %3")
                                 .arg(run)
@@ -211,15 +405,57 @@ void TestSaves::killedSaves()
                                 .arg(found < 0 ? QStringLiteral("no complete set") : QStringLiteral("set %1").arg(found))));
         keptOld += found == 0;
         leftovers += int(temporariesOf(m_target).size());
+        // Nothing of the kill's save is left behind once the editor looked.
+        const QStringList kept = entriesOf(recoveryFolderPath());
+        QVERIFY2(kept.isEmpty(), qPrintable(QStringLiteral("run %1 left %2").arg(run).arg(kept.join(' '))));
     }
     server.closeWriteChannel();
     QVERIFY(server.waitForFinished(10000));
     QCOMPARE(server.exitCode(), savesets::savedExit);
 
-    QVERIFY(SaveCardsSet(m_target, m_sets[0].images, m_sets[0].name));
+    if (!inPlace) {
+        QVERIFY(SaveCardsSet(m_target, m_sets[0].images, m_sets[0].name));
+        QCOMPARE(temporariesOf(m_target), QStringList());
+    }
+    qInfo("%d kills, 0 sets lost; %d found the old set, %d a new one, %d the old one from its copy;"
+          " %d temporaries left by kills",
+          runs, keptOld - recovered, runs - keptOld, recovered, leftovers);
+}
+
+// Two programs saving one set at once: neither may take the other's
+// temporary file for a leftover, and the set saved last remains, whole.
+void TestSaves::racingSaves_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced by a rename") << false;
+    QTest::newRow("overwritten in place") << true;
+}
+
+void TestSaves::racingSaves()
+{
+    QFETCH(bool, inPlace);
+    const bool dropRoot = inPlace && ::geteuid() == 0;
+    if (dropRoot && !m_closedToNobody.isEmpty())
+        QSKIP(qPrintable(m_closedToNobody));
+    if (inPlace)
+        QVERIFY(lockTargetFolder());
+
+    constexpr int saves = 25;
+    std::array<QProcess, 2> savers;
+    for (int i = 0; i < 2; ++i) {
+        if (dropRoot)
+            runAsNobody(savers[i]);
+        savers[i].start(m_child, {QStringLiteral("repeat"), m_target, sourceOf(1 + i), QString::number(saves)});
+    }
+    for (QProcess &saver : savers) {
+        QVERIFY(saver.waitForFinished(120000));
+        QVERIFY2(saver.exitStatus() == QProcess::NormalExit && saver.exitCode() == savesets::savedExit,
+                 saver.readAllStandardError().constData());
+    }
+    const int found = setHeldBy(m_target);
+    QVERIFY2(found == 1 || found == 2, qPrintable(QString::number(found)));
     QCOMPARE(temporariesOf(m_target), QStringList());
-    qInfo("%d kills, 0 files lost; %d found the old set, %d a new one; %d temporaries left by kills",
-          runs, keptOld, runs - keptOld, leftovers);
+    QCOMPARE(entriesOf(recoveryFolderPath()), QStringList());
 }
 
 // A save killed before renaming its temporary file leaves it behind. The
@@ -280,7 +516,7 @@ void TestSaves::fileSizeLimit()
     QFETCH(bool, fits);
 
     QProcess child;
-    child.start(QStringLiteral(SAVECHILD_PATH),
+    child.start(m_child,
                 {QStringLiteral("limit"), m_target, sourceOf(1), QString::number(limit)});
     QVERIFY(child.waitForFinished(30000));
     const QByteArray error = child.readAllStandardError();
@@ -301,7 +537,7 @@ void TestSaves::fullDisk()
     QDir root(m_dir.path());
     QVERIFY(root.mkpath(QStringLiteral("full")));
     QProcess child;
-    child.start(QStringLiteral(SAVECHILD_PATH),
+    child.start(m_child,
                 {QStringLiteral("fulldisk"), root.filePath(QStringLiteral("full")), sourceOf(1), sourceOf(2)});
     QVERIFY(child.waitForFinished(30000));
     const QString error = QString::fromUtf8(child.readAllStandardError());
@@ -329,6 +565,9 @@ void TestSaves::fileSystemRules_data()
         << "read-only" << true << refused << "permission refusée" << 0 << "untouched";
     QTest::newRow("writable file in a folder that is not")
         << "locked folder" << true << saved << "" << 1 << "in place";
+    QTest::newRow("writable file in a folder that is not, no room for a copy")
+        << "locked folder, no copy" << true << refused << "aucune copie du set qu'il contient ne peut être gardée"
+        << 0 << "untouched";
     QTest::newRow("file whose group the user may not give")
         << "foreign group" << true << saved << "" << 1 << "in place";
     QTest::newRow("another user's file, saved by root")
@@ -354,6 +593,8 @@ void TestSaves::fileSystemRules()
     QFETCH(QString, how);
 
     const bool root = ::geteuid() == 0;
+    if (unprivileged && root && !m_closedToNobody.isEmpty())
+        QSKIP(qPrintable(m_closedToNobody));
     const QString folder = QFileInfo(m_target).path();
     QDir real(m_dir.filePath(QStringLiteral("real")));
     QVERIFY(real.removeRecursively() && real.mkpath(QStringLiteral(".")));
@@ -370,6 +611,10 @@ void TestSaves::fileSystemRules()
         if (!root)
             QSKIP("needs root to give the file away");
         QVERIFY(giveAway(m_target, Nobody, Nobody, 0644));
+    } else if (setup == QLatin1String("locked folder, no copy")) {
+        if (!root)
+            QSKIP("needs root to give the file away");
+        QVERIFY(giveAway(m_target, Nobody, Nobody, 0644) && giveAway(m_dataHome, 0, 0, 0555));
     } else if (setup == QLatin1String("foreign group")) {
         if (!root)
             QSKIP("needs root to give the file away");
@@ -426,6 +671,7 @@ void TestSaves::fileSystemRules()
     QCOMPARE(QFileInfo(m_target).isSymLink(), wasLink);
     QCOMPARE(temporariesOf(m_target), QStringList());
     QCOMPARE(temporariesOf(savedTo), QStringList());
+    QCOMPARE(entriesOf(recoveryFolderPath()), QStringList());
 }
 
 void TestSaves::extendedAttributesKept()
