@@ -1,7 +1,7 @@
 #include "pngdecoding.h"
 
-#include "imagereading.h"
-#include "zdkapi.h"
+#include "cardsetlimits.h"
+#include "errors.h"
 
 #include <QtEndian>
 
@@ -18,23 +18,23 @@
 
 namespace {
 
-constexpr qsizetype SignatureSize = 8;
-constexpr qsizetype ChunkOverhead = 12; // length, type, CRC
-constexpr quint32 MaxChunkLength = 0x7FFFFFFFu;
+constexpr qsizetype PNG_SIGNATURE_SIZE = 8;
+constexpr qsizetype PNG_CHUNK_OVERHEAD = 12; // length, type, CRC
+constexpr quint32 PNG_MAX_CHUNK_LENGTH = 0x7FFFFFFFu;
 
 QSize sizeFromIhdr(const char *data)
 {
     const quint32 width = qFromBigEndian<quint32>(data);
     const quint32 height = qFromBigEndian<quint32>(data + 4);
-    if (width == 0 || height == 0 || width > MaxChunkLength || height > MaxChunkLength)
+    if (width == 0 || height == 0 || width > PNG_MAX_CHUNK_LENGTH || height > PNG_MAX_CHUNK_LENGTH)
         return {};
     return QSize(int(width), int(height));
 }
 
 bool hasSignature(const QByteArray &bytes)
 {
-    return bytes.size() >= SignatureSize
-        && std::memcmp(bytes.constData(), "\x89PNG\r\n\x1a\n", SignatureSize) == 0;
+    return bytes.size() >= PNG_SIGNATURE_SIZE
+        && std::memcmp(bytes.constData(), "\x89PNG\r\n\x1a\n", PNG_SIGNATURE_SIZE) == 0;
 }
 
 bool isChunkType(const char *type)
@@ -49,7 +49,7 @@ bool isChunkType(const char *type)
 
 [[noreturn]] void failPng(const QString &origin, const QString &why)
 {
-    failDecode(origin, "png", why);
+    failDecode(origin, QStringLiteral("PNG"), why);
 }
 
 struct ChunkWalk {
@@ -81,38 +81,38 @@ bool isKeptChunk(const char *type, quint32 length)
 // Walks the chunks from the signature to IEND without decoding any, so that
 // a stream is judged by its layout before libpng reserves anything: it must
 // start with IHDR, end with IEND within the bytes, and carry at most
-// MaxPngAncillaryBytes of chunks that the pixels do not need.
+// maxPngAncillaryBytes of chunks that the pixels do not need.
 ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin)
 {
     if (!hasSignature(bytes))
-        failPng(origin, QStringLiteral("signature PNG absente."));
+        failPng(origin, QStringLiteral("signature PNG absente"));
     ChunkWalk walk;
     qint64 ancillary = 0;
-    qsizetype pos = SignatureSize;
+    qsizetype pos = PNG_SIGNATURE_SIZE;
     for (bool first = true;; first = false) {
-        if (bytes.size() - pos < ChunkOverhead)
-            failPng(origin, QStringLiteral("les données s'arrêtent avant la fin de l'image (bloc IEND absent)."));
+        if (bytes.size() - pos < PNG_CHUNK_OVERHEAD)
+            failPng(origin, QStringLiteral("les données s'arrêtent avant la fin de l'image (bloc IEND absent)"));
         const char *chunk = bytes.constData() + pos;
         const quint32 length = qFromBigEndian<quint32>(chunk);
         const char *type = chunk + 4;
-        if (length > MaxChunkLength || !isChunkType(type))
-            failPng(origin, QStringLiteral("bloc invalide à la position %1.").arg(pos));
-        if (qint64(bytes.size() - pos - ChunkOverhead) < qint64(length))
-            failPng(origin, QStringLiteral("les données s'arrêtent au milieu d'un bloc « %1 ».")
+        if (length > PNG_MAX_CHUNK_LENGTH || !isChunkType(type))
+            failPng(origin, QStringLiteral("bloc invalide à la position %1").arg(pos));
+        if (qint64(bytes.size() - pos - PNG_CHUNK_OVERHEAD) < qint64(length))
+            failPng(origin, QStringLiteral("les données s'arrêtent au milieu d'un bloc « %1 »")
                                 .arg(QLatin1String(type, 4)));
         if (first) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
-                failPng(origin, QStringLiteral("en-tête invalide."));
+                failPng(origin, QStringLiteral("en-tête invalide"));
             walk.size = sizeFromIhdr(type + 4);
             if (!walk.size.isValid())
-                failPng(origin, QStringLiteral("en-tête invalide."));
+                failPng(origin, QStringLiteral("en-tête invalide"));
         }
         // Lower case first letter: ancillary, by the format's own rule.
         if (type[0] & 0x20) {
-            ancillary += ChunkOverhead + length;
-            if (ancillary > MaxPngAncillaryBytes) {
-                failPng(origin, QStringLiteral("les blocs annexes (textes, métadonnées) dépassent %1 Ko.")
-                                    .arg(MaxPngAncillaryBytes / 1024));
+            ancillary += PNG_CHUNK_OVERHEAD + length;
+            if (ancillary > maxPngAncillaryBytes) {
+                failPng(origin, QStringLiteral("les blocs annexes (textes, métadonnées) dépassent %1 Ko")
+                                    .arg(maxPngAncillaryBytes / 1024));
             }
         }
         if (!isKeptChunk(type, length))
@@ -122,16 +122,16 @@ ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin)
                 walk.firstIdat = pos;
             walk.idatData.emplace_back(pos + 8, qsizetype(length));
         }
-        pos += ChunkOverhead + qsizetype(length);
+        pos += PNG_CHUNK_OVERHEAD + qsizetype(length);
         // No set could hold a longer stream, and ten of them bound what a
         // set's pictures cost beyond their pixels.
-        if (pos > qsizetype(MaxCardsSetEntrySize)) {
-            failPng(origin, QStringLiteral("le flux dépasse %1 Ko, la limite d'une image.")
-                                .arg(MaxCardsSetEntrySize / 1024));
+        if (pos > qsizetype(maxCardsSetEntrySize)) {
+            failPng(origin, QStringLiteral("le flux dépasse %1 Ko, la limite d'une image")
+                                .arg(maxCardsSetEntrySize / 1024));
         }
         if (std::memcmp(type, "IEND", 4) == 0) {
             if (walk.idatData.empty())
-                failPng(origin, QStringLiteral("aucune donnée d'image (bloc IDAT absent)."));
+                failPng(origin, QStringLiteral("aucune donnée d'image (bloc IDAT absent)"));
             walk.streamLength = pos;
             return walk;
         }
@@ -257,8 +257,8 @@ bool setLimits(png_structp png)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
-    png_set_chunk_malloc_max(png, MaxPngAncillaryBytes);
+    png_set_user_limits(png, maxPictureSide, maxPictureSide);
+    png_set_chunk_malloc_max(png, maxPngAncillaryBytes);
     png_set_chunk_cache_max(png, 16);
     // Every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped unread, so
     // that no text or profile is ever inflated.
@@ -271,7 +271,7 @@ bool setLimits(png_structp png)
 // the compressed stream, and a megabyte of it can hold a gigabyte of zeros.
 // Pushed, it stops inflating at the first byte past the rows, and what is
 // left is measured here before it is handed over at all.
-constexpr qsizetype SliceSize = 4096;
+constexpr qsizetype sliceSize = 4096;
 
 struct Decoded {
     QImage image;
@@ -285,7 +285,7 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
     // every one of its rows.
     QImage image(size, QImage::Format_ARGB32);
     if (image.isNull())
-        failPng(origin, QStringLiteral("mémoire insuffisante."));
+        failPng(origin, QStringLiteral("mémoire insuffisante"));
     std::vector<png_bytep> rows(size_t(size.height()));
     for (int y = 0; y < size.height(); ++y)
         rows[size_t(y)] = image.scanLine(y);
@@ -295,16 +295,16 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
     session.width = size.width();
     PngReader reader(session);
     if (!reader.isValid() || !setLimits(reader.png()))
-        failPng(origin, QStringLiteral("mémoire insuffisante."));
+        failPng(origin, QStringLiteral("mémoire insuffisante"));
     png_structp png = reader.png();
     png_infop info = reader.info();
-    const auto fail = [&] { failPng(origin, QString::fromUtf8(session.message) + QLatin1Char('.')); };
+    const auto fail = [&] { failPng(origin, QString::fromUtf8(session.message)); };
 
     if (!feed(png, info, stream, 0, walk.firstIdat))
         fail();
     qsizetype pos = walk.firstIdat;
     while (pos < stream.size()) {
-        const qsizetype slice = qMin(SliceSize, stream.size() - pos);
+        const qsizetype slice = qMin(sliceSize, stream.size() - pos);
         if (!feed(png, info, stream, pos, slice))
             fail();
         pos += slice;
@@ -312,11 +312,11 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
             break;
     }
     if (!rowsComplete(png, info, size.height()))
-        failPng(origin, QStringLiteral("les données s'arrêtent avant la fin de l'image."));
+        failPng(origin, QStringLiteral("les données s'arrêtent avant la fin de l'image"));
     const qint64 pastRows = imageDataFrom(walk, pos);
-    if (pastRows > MaxPngDataPastRows) {
+    if (pastRows > maxPngDataPastRows) {
         failPng(origin, QStringLiteral("les données compressées continuent sur %1 octets après la "
-                                       "dernière ligne de l'image.")
+                                       "dernière ligne de l'image")
                             .arg(pastRows));
     }
     // The rest is small: libpng checks its CRCs and the end of the
@@ -333,24 +333,24 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
 QSize pngHeaderSize(const QByteArray &bytes)
 {
     // Signature, then IHDR: length 13, the type, width and height.
-    if (!hasSignature(bytes) || bytes.size() < SignatureSize + 8 + 13
-        || std::memcmp(bytes.constData() + SignatureSize + 4, "IHDR", 4) != 0) {
+    if (!hasSignature(bytes) || bytes.size() < PNG_SIGNATURE_SIZE + 8 + 13
+        || std::memcmp(bytes.constData() + PNG_SIGNATURE_SIZE + 4, "IHDR", 4) != 0) {
         return {};
     }
-    return sizeFromIhdr(bytes.constData() + SignatureSize + 8);
+    return sizeFromIhdr(bytes.constData() + PNG_SIGNATURE_SIZE + 8);
 }
 
 qsizetype pngStreamLength(const QByteArray &bytes)
 {
     if (!hasSignature(bytes))
         return 0;
-    qsizetype pos = SignatureSize;
-    while (bytes.size() - pos >= ChunkOverhead) {
+    qsizetype pos = PNG_SIGNATURE_SIZE;
+    while (bytes.size() - pos >= PNG_CHUNK_OVERHEAD) {
         const char *chunk = bytes.constData() + pos;
         const quint32 length = qFromBigEndian<quint32>(chunk);
-        if (length > MaxChunkLength || qint64(bytes.size() - pos - ChunkOverhead) < qint64(length))
+        if (length > PNG_MAX_CHUNK_LENGTH || qint64(bytes.size() - pos - PNG_CHUNK_OVERHEAD) < qint64(length))
             return 0;
-        pos += ChunkOverhead + qsizetype(length);
+        pos += PNG_CHUNK_OVERHEAD + qsizetype(length);
         if (std::memcmp(chunk + 4, "IEND", 4) == 0)
             return pos;
     }
@@ -360,8 +360,8 @@ qsizetype pngStreamLength(const QByteArray &bytes)
 DecodedPng decodePngStraight(const QByteArray &bytes, const QString &origin)
 {
     const ChunkWalk walk = walkChunks(bytes, origin);
-    if (walk.size.width() > MaxPictureSide || walk.size.height() > MaxPictureSide) {
-        failPng(origin, QStringLiteral("dimensions absurdes (%1 x %2).")
+    if (walk.size.width() > maxPictureSide || walk.size.height() > maxPictureSide) {
+        failPng(origin, QStringLiteral("dimensions absurdes (%1 x %2)")
                             .arg(walk.size.width())
                             .arg(walk.size.height()));
     }

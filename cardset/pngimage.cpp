@@ -2,6 +2,8 @@
 
 #include "errors.h"
 #include "imagereading.h"
+#include "inputfile.h"
+#include "pngdecoding.h"
 
 #include <QBuffer>
 #include <QIODevice>

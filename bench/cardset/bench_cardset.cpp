@@ -35,9 +35,9 @@ constexpr int SetFileCount = 1000;
 // way drawn cards do rather than as flat colour or as noise.
 QImage drawnCard(int seed)
 {
-    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    QLinearGradient gradient(0, 0, cardWidth, cardHeight);
     gradient.setColorAt(0, QColor::fromHsv(seed * 36 % 360, 120, 240));
     gradient.setColorAt(1, QColor::fromHsv((seed * 36 + 90) % 360, 200, 120));
     painter.fillRect(image.rect(), gradient);
@@ -64,7 +64,7 @@ struct Fixture {
     Fixture()
     {
         TCardImages images;
-        for (int s = 0; s < CardImageCount; ++s)
+        for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
             images[s].assignPixels(drawnCard(s));
         setPath = dir.filePath(QStringLiteral("set.zdk"));
         savePath = dir.filePath(QStringLiteral("saved.zdk"));
@@ -140,7 +140,7 @@ struct ShippedSet {
             return;
         const QByteArray bytes = file.readAll();
         const char *entries = bytes.constData() + bytes.size() - CARDS_SET_TRAILER_SIZE + 40;
-        for (int e = 0; e < CardImageCount; ++e) {
+        for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
             const TCardsSetEntry entry = decodeCardsSetEntry(entries + e * CARDS_SET_ENTRY_SIZE);
             streams << bytes.mid(entry.Offset, entry.Size);
         }
@@ -190,12 +190,12 @@ struct HostileSets {
     HostileSets()
     {
         QList<QByteArray> accepted;
-        for (int s = 0; s < CardImageCount; ++s) {
-            stallingStreams << crafted::pngStallingAfterRows(CARD_WIDTH, CARD_HEIGHT, MaxCardsSetEntrySize,
+        for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
+            stallingStreams << crafted::pngStallingAfterRows(cardWidth, cardHeight, maxCardsSetEntrySize,
                                                              char(20 * s));
-            accepted << crafted::pngStallingAfterRows(CARD_WIDTH, CARD_HEIGHT, MaxPngDataPastRows,
+            accepted << crafted::pngStallingAfterRows(cardWidth, cardHeight, maxPngDataPastRows,
                                                       char(20 * s));
-            costliestStreams << crafted::costliestPng(MaxPictureSide, quint8(s));
+            costliestStreams << crafted::costliestPng(maxPictureSide, quint8(s));
         }
         write(stalling, crafted::assembleSet(stallingStreams, "Lent"));
         write(stallingAccepted, crafted::assembleSet(accepted, "Lent mais permis"));
@@ -273,11 +273,11 @@ void DecodeStreams(benchmark::State &state)
 // the file reading.
 void DecodeStreamsAllOrNothing(benchmark::State &state)
 {
-    std::array<QImage, CardImageCount> held;
+    std::array<QImage, CARD_IMAGE_COUNT> held;
     const FaultCounter faults(state);
     for (auto _ : state) {
-        std::array<QImage, CardImageCount> fresh;
-        for (int s = 0; s < CardImageCount; ++s)
+        std::array<QImage, CARD_IMAGE_COUNT> fresh;
+        for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
             fresh[s].loadFromData(fixture().pngStreams[s], "png");
         held.swap(fresh);
     }
@@ -425,7 +425,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     fixture();
     hostile();
-    if (shipped().streams.size() != CardImageCount) {
+    if (shipped().streams.size() != CARD_IMAGE_COUNT) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(shipped().path));
         return 1;
     }

@@ -135,9 +135,9 @@ void TestPngImage::failedLoadKeepsPicture_data()
     QTest::newRow("header claiming 60000 x 60000") << crafted::pngClaiming({60000, 60000});
     QTest::newRow("no IEND") << png.chopped(12);
     QTest::newRow("cut in its IDAT") << png.chopped(20);
-    QTest::newRow("texts over the budget") << crafted::withChunks(png, crafted::tEXt(MaxPngAncillaryBytes));
+    QTest::newRow("texts over the budget") << crafted::withChunks(png, crafted::tEXt(maxPngAncillaryBytes));
     QTest::newRow("many small texts over the budget")
-        << crafted::withChunks(png, crafted::tEXt(1000).repeated(MaxPngAncillaryBytes / 1000));
+        << crafted::withChunks(png, crafted::tEXt(1000).repeated(maxPngAncillaryBytes / 1000));
     QTest::newRow("unknown critical chunk") << crafted::withChunks(png, crafted::pngChunk("ZZZZ", "z"));
     QTest::newRow("stream over the size limit") << crafted::encode(noise(600, 600), "png");
 }
@@ -260,7 +260,7 @@ void TestPngImage::setEntryLoadsUpToIend()
 {
     const QByteArray png = crafted::encode(pattern(QImage::Format_RGB32), "png");
     const QByteArray tail(1000, 't');
-    QByteArray file = crafted::assembleSet(QList<QByteArray>(CardImageCount, png + tail), QByteArray());
+    QByteArray file = crafted::assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, png + tail), QByteArray());
 
     QBuffer in(&file);
     in.open(QIODevice::ReadOnly);
@@ -273,7 +273,7 @@ void TestPngImage::setEntryLoadsUpToIend()
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     writeCardsSet(out, images, name, QStringLiteral("clean.zdk"));
-    QCOMPARE(out.data().size(), CARDS_SET_MIN_SIZE + CardImageCount * png.size());
+    QCOMPARE(out.data().size(), CARDS_SET_MIN_SIZE + CARD_IMAGE_COUNT * png.size());
 }
 
 // Compressed data that goes on after the last row is never inflated: a
@@ -285,7 +285,7 @@ void TestPngImage::stallingDataStopsAtTheLastRow_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("accepted");
 
-    const qsizetype entry = qsizetype(MaxCardsSetEntrySize);
+    const qsizetype entry = qsizetype(maxCardsSetEntrySize);
     QTest::newRow("100 x 160, a gigabyte of zeros after the rows")
         << crafted::pngStallingAfterRows(100, 160, entry) << false;
     QTest::newRow("2048 x 2048, the rest of the megabyte after the rows")
@@ -373,7 +373,7 @@ void TestPngImage::resavedSetHoldsOnlyThePictures()
 {
     const QByteArray png = crafted::encode(pattern(QImage::Format_ARGB32), "png");
     const QByteArray bombed = crafted::withChunks(png, crafted::zTXtBomb(7'000'000).repeated(20));
-    QByteArray file = crafted::assembleSet(QList<QByteArray>(CardImageCount, bombed), QByteArray("Bombes"));
+    QByteArray file = crafted::assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, bombed), QByteArray("Bombes"));
 
     QBuffer in(&file);
     in.open(QIODevice::ReadOnly);
@@ -385,7 +385,7 @@ void TestPngImage::resavedSetHoldsOnlyThePictures()
     writeCardsSet(out, images, name, QStringLiteral("propre.zdk"));
 
     QByteArray saved = out.data();
-    for (int e = 0; e < CardImageCount; ++e) {
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
         const quint32 size = crafted::entryField(saved, e, 4);
         const quint32 offset = crafted::entryField(saved, e, 8);
         QVERIFY(crafted::holdsOnlyPictureChunks(saved.mid(offset, size)));
@@ -394,7 +394,7 @@ void TestPngImage::resavedSetHoldsOnlyThePictures()
     back.open(QIODevice::ReadOnly);
     TCardImages reread;
     QVERIFY(readCardsSet(back, reread, name, QStringLiteral("propre.zdk")));
-    for (int s = 0; s < CardImageCount; ++s)
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
         QCOMPARE(reread[s].image(), pattern(QImage::Format_ARGB32_Premultiplied));
 }
 
