@@ -201,6 +201,8 @@ void startRows(png_structp png, png_infop info)
 void takeRow(png_structp png, png_bytep row, png_uint_32 y, int pass)
 {
     auto *session = static_cast<PngSession *>(png_get_progressive_ptr(png));
+    if (!row)
+        return;
     if (!session->interlaced) {
         std::memcpy(session->rows[y], row, size_t(session->width) * 4);
         return;
