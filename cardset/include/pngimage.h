@@ -10,9 +10,10 @@ class QIODevice;
 // unchanged when a set is saved (so a set re-saved as it was loaded comes
 // out byte for byte the same), and the decoded pixels, already in a format
 // that QPainter draws without converting (RGB32, or premultiplied ARGB when
-// the picture has alpha). A stream that carries more than the picture
-// (texts, profiles, data after its rows: see DecodedPng) is not kept: the
-// pixels are encoded afresh whenever the stream is asked for.
+// the picture has alpha). A stream that carries more than the picture is
+// not kept: chunks other than IHDR, PLTE, tRNS, pHYs, IDAT and IEND (texts,
+// colour profiles, EXIF), compressed data after its last row, a bad CRC.
+// Its pixels are encoded afresh whenever the stream is asked for.
 //
 // A default-constructed object is empty: it has no picture, width and
 // height 0, and writes only the 8-byte PNG signature.
