@@ -256,8 +256,8 @@ void copyExtendedAttributes(int from, int to)
 //
 // Room is reserved only once the copy exists: lengthening the file moves
 // its end away from the old trailer, which breaks the old set before a
-// byte of the new one is written. A full disk then fails with the old set
-// untouched; any failure after that puts the old set back from the copy.
+// byte of the new one is written. A full disk is then met before that
+// byte; any failure from there on puts the old set back from the copy.
 void writeInPlace(int fd, const QByteArray &path, const QByteArray &bytes, const QString &fileName)
 {
     lockFile(fd, true);

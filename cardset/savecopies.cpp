@@ -154,7 +154,7 @@ bool makeRecoveryFolder(QByteArray &folder)
 {
     const QString path = recoveryFolderPath();
     const QString parent = QFileInfo(path.chopped(1)).path();
-    if (path.startsWith(QLatin1Char('/')) == false || !QDir().mkpath(parent))
+    if (!path.startsWith(QLatin1Char('/')) || !QDir().mkpath(parent))
         return false;
     folder = QFile::encodeName(path.chopped(1));
     if (::mkdir(folder.constData(), 0700) == 0)
@@ -209,10 +209,9 @@ RecoveryCopy::RecoveryCopy(int target, const QByteArray &targetPath, const QByte
         drop();
         if (m_copy >= 0)
             ::close(m_copy);
-        failCreate(fileName, QStringLiteral("le fichier ne peut être remplacé, seulement réécrit, et aucune copie "
-                                            "du set qu'il contient ne peut être gardée dans « %1 » pendant ce "
-                                            "temps (%2)")
-                                 .arg(recoveryFolderPath(), systemErrorText(cause)));
+        failCreate(fileName, QStringLiteral("le fichier ne peut qu'être réécrit sur place, et aucune copie du set "
+                                            "qu'il contient ne peut d'abord être gardée dans « %1 » (%2)")
+                                 .arg(recoveryFolderPath().chopped(1), systemErrorText(cause)));
     };
     // A file the user may write but not read cannot be copied.
     if ((::fcntl(target, F_GETFL) & O_ACCMODE) != O_RDWR)

@@ -298,8 +298,8 @@ void TForm1::offerInterruptedSaves()
                 m_dialogs.information(this, QStringLiteral("Le set d'avant est remis dans « %1 ».").arg(save.target));
             } else {
                 const QString kept = keepInterruptedSaveCopy(save);
-                m_dialogs.information(this, QStringLiteral("La copie du set d'avant reste dans « %1 ». "
-                                                           "« Ouvrir un set de cartes » l'ouvre.")
+                m_dialogs.information(this, QStringLiteral("La copie du set d'avant reste dans « %1 ». Vous "
+                                                           "pouvez l'ouvrir par « Ouvrir un set de cartes ».")
                                                 .arg(kept));
             }
         });

@@ -403,8 +403,8 @@ void TestEditorFiles::interruptedSaveOffered()
         QVERIFY2(kept[0].startsWith(QStringLiteral("Jeu (copie du ")) && kept[0].endsWith(QStringLiteral(".zdk")),
                  qPrintable(kept[0]));
         compareMessage(told[1], Message::Information,
-                       QStringLiteral("La copie du set d'avant reste dans « %1 ». « Ouvrir un set de cartes » "
-                                      "l'ouvre.").arg(copy));
+                       QStringLiteral("La copie du set d'avant reste dans « %1 ». Vous pouvez l'ouvrir par "
+                                      "« Ouvrir un set de cartes ».").arg(copy));
         QCOMPARE(fixtures::fileBytes(copy), old);
     }
 

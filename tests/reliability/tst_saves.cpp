@@ -567,7 +567,7 @@ void TestSaves::fileSystemRules_data()
     QTest::newRow("writable file in a folder that is not")
         << "locked folder" << true << saved << "" << 1 << "in place";
     QTest::newRow("writable file in a folder that is not, no room for a copy")
-        << "locked folder, no copy" << true << refused << "aucune copie du set qu'il contient ne peut être gardée"
+        << "locked folder, no copy" << true << refused << "aucune copie du set qu'il contient ne peut d'abord être gardée"
         << 0 << "untouched";
     QTest::newRow("file whose group the user may not give")
         << "foreign group" << true << saved << "" << 1 << "in place";
