@@ -72,7 +72,7 @@ std::vector<Pip> pipLayout(int value)
 
 QRectF cardRect()
 {
-    return QRectF(0.5, 0.5, CARD_WIDTH - 1.0, CARD_HEIGHT - 1.0);
+    return QRectF(0.5, 0.5, cardWidth - 1.0, cardHeight - 1.0);
 }
 
 QPainterPath cardShape()
@@ -86,7 +86,7 @@ QPainterPath cardShape()
 // corners blend into the game's background rather than into black.
 QImage blankCard()
 {
-    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
     image.fill(QColor(Palette::Board));
     return image;
 }
@@ -136,7 +136,7 @@ void paintIndex(QPainter &painter, const FaceDesign &face, const Ink &ink, int v
 
 void paintFaceBackground(QPainter &painter, const Ink &ink)
 {
-    QLinearGradient paper(0, 0, 0, CARD_HEIGHT);
+    QLinearGradient paper(0, 0, 0, cardHeight);
     paper.setColorAt(0.0, QColor(0xFF, 0xFD, 0xF8));
     paper.setColorAt(1.0, QColor(0xF1, 0xEC, 0xE2));
     painter.setPen(Qt::NoPen);

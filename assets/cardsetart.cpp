@@ -20,14 +20,14 @@ QImage contactSheet(const std::vector<CardSetDesign> &designs)
     constexpr int gap = 8;
     const int columns = 10;
     const int rows = int(designs.size());
-    QImage sheet(gap + columns * (CARD_WIDTH + gap), gap + rows * (CARD_HEIGHT + gap),
+    QImage sheet(gap + columns * (cardWidth + gap), gap + rows * (cardHeight + gap),
                  QImage::Format_RGB32);
     sheet.fill(QColor(Palette::Board));
     QPainter painter(&sheet);
     for (int row = 0; row < rows; ++row) {
         const auto pictures = paintCardSet(designs[row]);
         for (int column = 0; column < columns; ++column)
-            painter.drawImage(gap + column * (CARD_WIDTH + gap), gap + row * (CARD_HEIGHT + gap),
+            painter.drawImage(gap + column * (cardWidth + gap), gap + row * (cardHeight + gap),
                               pictures[column]);
     }
     return sheet;
@@ -50,7 +50,7 @@ void saveCardSet(const CardSetDesign &design, const QString &folder)
     const auto pictures = paintCardSet(design);
     TCardImages images;
     CreateCardImages(images);
-    for (int slot = 0; slot < CardImageCount; ++slot)
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
         images[slot].assignPixels(pictures[slot]);
     SaveCardsSet(fileName, images, design.name);
 
@@ -60,7 +60,7 @@ void saveCardSet(const CardSetDesign &design, const QString &folder)
     if (!LoadCardsSet(fileName, reread, name) || name != design.name)
         throw EZdkError(QStringLiteral("%1 does not read back as the set \"%2\".")
                             .arg(fileName, design.name));
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         if (reread[slot].image().convertToFormat(QImage::Format_RGB32)
             != pictures[slot].convertToFormat(QImage::Format_RGB32))
             throw EZdkError(QStringLiteral("%1: picture %2 does not read back as drawn.")

@@ -2,7 +2,6 @@
 
 #include "descriptor.h"
 #include "errors.h"
-#include "inputfile.h"
 #include "savecopies.h"
 
 #include <QCryptographicHash>
@@ -23,21 +22,11 @@
 namespace {
 
 // As the kernel's own bound on the links met in one path.
-constexpr int MaxLinkDepth = 40;
+constexpr int maxLinkDepth = 40;
 // Longer target names are shortened in their temporaries' names, which must
 // fit wherever the target's name did (255 bytes on most file systems).
-constexpr qsizetype LongestNameKept = 40;
-constexpr qsizetype RandomLength = 6;
-
-[[noreturn]] void failCreate(const QString &fileName, const QString &why)
-{
-    throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2.").arg(fileName, why));
-}
-
-[[noreturn]] void failWrite(const QString &fileName, const QString &why)
-{
-    throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2.").arg(fileName, why));
-}
+constexpr qsizetype longestNameKept = 40;
+constexpr qsizetype randomLength = 6;
 
 // The file a save replaces, with every symbolic link on the way followed.
 struct Target {
@@ -67,7 +56,7 @@ Target resolveLinks(const QString &fileName)
         struct stat status {};
         if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
             return splitPath(path);
-        if (depth == MaxLinkDepth)
+        if (depth == maxLinkDepth)
             failCreate(fileName, systemErrorText(ELOOP));
         QByteArray link(PATH_MAX, '\0');
         const ssize_t length = ::readlink(path.constData(), link.data(), size_t(link.size()));
@@ -84,8 +73,8 @@ Target resolveLinks(const QString &fileName)
 QByteArray partialPrefix(const QByteArray &name)
 {
     QByteArray stem = name;
-    if (stem.size() > LongestNameKept) {
-        qsizetype cut = LongestNameKept - 9;
+    if (stem.size() > longestNameKept) {
+        qsizetype cut = longestNameKept - 9;
         while (cut > 0 && (quint8(name[cut]) & 0xC0) == 0x80)
             --cut;
         const QByteArray hash = QCryptographicHash::hash(name, QCryptographicHash::Sha256).left(4).toHex();
@@ -97,7 +86,7 @@ QByteArray partialPrefix(const QByteArray &name)
 bool isPartialSaveOf(const QByteArray &prefix, const char *entryName)
 {
     const QByteArray entry(entryName);
-    if (entry.size() != prefix.size() + RandomLength || !entry.startsWith(prefix))
+    if (entry.size() != prefix.size() + randomLength || !entry.startsWith(prefix))
         return false;
     for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
         const char c = entry[i];
@@ -144,7 +133,7 @@ int createTemporary(const Target &target, mode_t mode, QByteArray &path)
     const QByteArray prefix = target.folder + '/' + partialPrefix(target.name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         path = prefix;
-        for (qsizetype i = 0; i < RandomLength; ++i)
+        for (qsizetype i = 0; i < randomLength; ++i)
             path += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST)
@@ -374,4 +363,16 @@ void writeFileAtomically(const QString &fileName, const QByteArray &bytes)
     }
     remover.keep();
     syncFolder(target.folder);
+}
+
+void restoreInterruptedSave(const InterruptedSave &save)
+{
+    QFile copy(save.copy);
+    if (!copy.open(QIODevice::ReadOnly))
+        failOpen(save.copy, copy.errorString());
+    const QByteArray bytes = copy.readAll();
+    copy.close();
+    writeFileAtomically(save.target, bytes);
+    QFile::remove(save.record);
+    QFile::remove(save.copy);
 }

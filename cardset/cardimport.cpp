@@ -1,24 +1,23 @@
-#include "zdkapi.h"
+#include "cardimport.h"
 
 #include "imagereading.h"
 #include "inputfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 
 namespace {
 
 // A photograph of several megabytes chosen by mistake must get the size
 // warning, as any picture of the wrong size does, rather than the refusal of
 // a file too large to decode: its header is read from the file's first
-// bytes. An invalid size for a file within MaxPictureFileSize, or whose header does
+// bytes. An invalid size for a file within maxPictureFileSize, or whose header does
 // not lie in those bytes; reading the whole file then decides.
-QSize sizeOfLargeFile(const QString &fileName, const char *format)
+QSize sizeOfLargeFile(const QString &fileName, PictureFormat format)
 {
     constexpr qint64 headerBytes = 256 * 1024;
     const QFileInfo info(fileName);
-    if (!info.isFile() || info.size() <= MaxPictureFileSize)
+    if (!info.isFile() || info.size() <= maxPictureFileSize)
         return {};
     QFile file;
     if (openInputFile(file, QFile::encodeName(fileName), fileName) != InputStatus::Opened)
@@ -28,7 +27,7 @@ QSize sizeOfLargeFile(const QString &fileName, const char *format)
 
 void checkSlot(int slot, const QString &fileName)
 {
-    if (slot < 0 || slot >= CardImageCount) {
+    if (slot < 0 || slot >= CARD_IMAGE_COUNT) {
         throw ERangeError(QStringLiteral("Import de « %1 » : la case %2 n'existe pas (0 à 9).")
                               .arg(fileName)
                               .arg(slot));
@@ -40,24 +39,24 @@ void checkSlot(int slot, const QString &fileName)
 bool ImportCardImage(const QString &fileName, TCardImages &Images, int slot,
                      const WarningSink &warn)
 {
-    const char *format = pictureFormatForName(fileName);
+    const std::optional<PictureFormat> format = pictureFormatForName(fileName);
     if (!format) {
         warn(QStringLiteral("Extention d'image non supporté. Seulement .bmp, .jpg, .jpeg et .png"));
         return false;
     }
-    if (const QSize size = sizeOfLargeFile(fileName, format);
-        size.isValid() && size != QSize(CARD_WIDTH, CARD_HEIGHT)) {
+    if (const QSize size = sizeOfLargeFile(fileName, *format);
+        size.isValid() && size != QSize(cardWidth, cardHeight)) {
         warn(QStringLiteral("L'image doit avoir les dimensions suivante : 100x160."));
         return false;
     }
     const QByteArray bytes = readWholeFile(fileName);
     // The header alone tells the size, so a huge picture is refused
     // without decoding it.
-    if (pictureSize(bytes, format, fileName) != QSize(CARD_WIDTH, CARD_HEIGHT)) {
+    if (pictureSize(bytes, *format, fileName) != QSize(cardWidth, cardHeight)) {
         warn(QStringLiteral("L'image doit avoir les dimensions suivante : 100x160."));
         return false;
     }
-    if (std::strcmp(format, "png") == 0) {
+    if (*format == PictureFormat::Png) {
         TPNGObject copy;
         copy.loadFromBytes(bytes, fileName);
         checkSlot(slot, fileName);
@@ -66,9 +65,9 @@ bool ImportCardImage(const QString &fileName, TCardImages &Images, int slot,
     }
     // A bitmap's alpha is dropped with its colour kept, so that what the
     // slot shows is what a saved set holds.
-    const QImage pixels = decodePicture(bytes, format, fileName, Transparency::Drop);
+    const QImage pixels = decodePicture(bytes, *format, fileName, Transparency::Drop);
     checkSlot(slot, fileName);
-    if (std::strcmp(format, "bmp") == 0)
+    if (*format == PictureFormat::Bmp)
         BitmapToPNG(pixels, Images[slot]);
     else
         JPEGToPNG(pixels, Images[slot]);

@@ -1,6 +1,7 @@
 #include "imagereading.h"
 
 #include "errors.h"
+#include "inputfile.h"
 #include "pngdecoding.h"
 
 #include <QBuffer>
@@ -12,15 +13,33 @@
 namespace {
 
 // QImageReader keeps a pointer to the device, so both live together.
+// The name Qt's readers know the format by, and the one users do.
+const char *qtFormatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return "bmp";
+    case PictureFormat::Jpeg:
+        return "jpeg";
+    case PictureFormat::Png:
+        break;
+    }
+    return "png";
+}
+
+QString formatLabel(PictureFormat format)
+{
+    return QString::fromLatin1(qtFormatName(format)).toUpper();
+}
+
 class StrictReader {
 public:
-    StrictReader(const QByteArray &bytes, const char *format)
-        : m_buffer(), m_reader()
+    StrictReader(const QByteArray &bytes, PictureFormat format)
     {
         m_buffer.setData(bytes);
         m_buffer.open(QIODevice::ReadOnly);
         m_reader.setDevice(&m_buffer);
-        m_reader.setFormat(format);
+        m_reader.setFormat(qtFormatName(format));
         m_reader.setAutoDetectImageFormat(false);
         m_reader.setDecideFormatFromContent(false);
     }
@@ -31,26 +50,16 @@ private:
     QImageReader m_reader;
 };
 
-QString formatName(const char *format)
+[[noreturn]] void failTruncated(const QString &origin, PictureFormat format)
 {
-    return QString::fromLatin1(format).toUpper();
+    failDecode(origin, formatLabel(format), QStringLiteral("les données s'arrêtent avant la fin de l'image"));
 }
 
-bool isFormat(const char *format, const char *name)
-{
-    return std::strcmp(format, name) == 0;
-}
-
-[[noreturn]] void failTruncated(const QString &origin, const char *format)
-{
-    failDecode(origin, format, QStringLiteral("les données s'arrêtent avant la fin de l'image."));
-}
-
-QSize headerSize(QImageReader &reader, const char *format)
+QSize headerSize(QImageReader &reader, PictureFormat format)
 {
     QSize size = reader.size();
     // A BMP stored top row first says so by a negative height.
-    if (isFormat(format, "bmp"))
+    if (format == PictureFormat::Bmp)
         size.setHeight(qAbs(size.height()));
     if (!size.isValid() || size.isEmpty())
         return {};
@@ -69,35 +78,35 @@ struct BmpLayout {
     qint64 dataStart = 0;
 };
 
-constexpr quint32 BmpRgb = 0;
-constexpr quint32 BmpRle8 = 1;
-constexpr quint32 BmpRle4 = 2;
-constexpr quint32 BmpBitfields = 3;
-constexpr quint32 BmpAlphaBitfields = 6;
-constexpr qint64 BmpFileHeader = 14;
-constexpr qint64 BmpCoreHeader = 12;
-constexpr qint64 BmpInfoHeader = 40;
-constexpr qint64 BmpV4Header = 108; // carries its colour masks itself
+constexpr quint32 BMP_RGB = 0;
+constexpr quint32 BMP_RLE8 = 1;
+constexpr quint32 BMP_RLE4 = 2;
+constexpr quint32 BMP_BITFIELDS = 3;
+constexpr quint32 BMP_ALPHA_BITFIELDS = 6;
+constexpr qint64 BMP_FILE_HEADER_SIZE = 14;
+constexpr qint64 BMP_CORE_HEADER_SIZE = 12;
+constexpr qint64 BMP_INFO_HEADER_SIZE = 40;
+constexpr qint64 BMP_V4_HEADER_SIZE = 108; // carries its colour masks itself
 
 // False for a header that Qt's reader refuses anyway.
 bool readBmpLayout(const QByteArray &bytes, BmpLayout &layout)
 {
     const char *p = bytes.constData();
-    if (bytes.size() < BmpFileHeader + 4 || p[0] != 'B' || p[1] != 'M')
+    if (bytes.size() < BMP_FILE_HEADER_SIZE + 4 || p[0] != 'B' || p[1] != 'M')
         return false;
     const qint64 dataOffset = qFromLittleEndian<quint32>(p + 10);
     const qint64 headerSize = qFromLittleEndian<quint32>(p + 14);
     qint64 colours = 0;
     int paletteEntry = 4;
-    if (headerSize == BmpCoreHeader) {
-        if (bytes.size() < BmpFileHeader + BmpCoreHeader)
+    if (headerSize == BMP_CORE_HEADER_SIZE) {
+        if (bytes.size() < BMP_FILE_HEADER_SIZE + BMP_CORE_HEADER_SIZE)
             return false;
         layout.width = qFromLittleEndian<quint16>(p + 18);
         layout.height = qFromLittleEndian<quint16>(p + 20);
         layout.bitCount = qFromLittleEndian<quint16>(p + 24);
         paletteEntry = 3;
-    } else if (headerSize >= BmpInfoHeader) {
-        if (bytes.size() < BmpFileHeader + BmpInfoHeader)
+    } else if (headerSize >= BMP_INFO_HEADER_SIZE) {
+        if (bytes.size() < BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE)
             return false;
         layout.width = qFromLittleEndian<qint32>(p + 18);
         layout.height = qAbs(qint64(qFromLittleEndian<qint32>(p + 22)));
@@ -107,12 +116,12 @@ bool readBmpLayout(const QByteArray &bytes, BmpLayout &layout)
     } else {
         return false;
     }
-    qint64 start = BmpFileHeader + headerSize;
+    qint64 start = BMP_FILE_HEADER_SIZE + headerSize;
     if (layout.bitCount <= 8)
         start += (colours ? colours : qint64(1) << layout.bitCount) * paletteEntry;
-    else if (headerSize < BmpV4Header && layout.compression == BmpBitfields)
+    else if (headerSize < BMP_V4_HEADER_SIZE && layout.compression == BMP_BITFIELDS)
         start += 12;
-    else if (headerSize < BmpV4Header && layout.compression == BmpAlphaBitfields)
+    else if (headerSize < BMP_V4_HEADER_SIZE && layout.compression == BMP_ALPHA_BITFIELDS)
         start += 16;
     // The reader skips forward to the data's offset, never back.
     layout.dataStart = qMax(start, dataOffset);
@@ -126,7 +135,7 @@ bool rleCoversPicture(const QByteArray &bytes, const BmpLayout &layout)
 {
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qint64 size = bytes.size();
-    const bool fourBits = layout.compression == BmpRle4;
+    const bool fourBits = layout.compression == BMP_RLE4;
     qint64 pos = layout.dataStart;
     qint64 x = 0;
     qint64 y = 0;
@@ -167,19 +176,19 @@ void checkBmpData(const QByteArray &bytes, const QString &origin)
     if (!readBmpLayout(bytes, layout))
         return;
     switch (layout.compression) {
-    case BmpRgb:
-    case BmpBitfields:
-    case BmpAlphaBitfields: {
+    case BMP_RGB:
+    case BMP_BITFIELDS:
+    case BMP_ALPHA_BITFIELDS: {
         const qint64 stride = (layout.width * layout.bitCount + 31) / 32 * 4;
         if (bytes.size() - layout.dataStart < stride * layout.height)
-            failTruncated(origin, "bmp");
+            failTruncated(origin, PictureFormat::Bmp);
         break;
     }
-    case BmpRle8:
-    case BmpRle4:
+    case BMP_RLE8:
+    case BMP_RLE4:
         if (!rleCoversPicture(bytes, layout)) {
-            failDecode(origin, "bmp",
-                       QStringLiteral("les données compressées ne remplissent pas toute l'image."));
+            failDecode(origin, QStringLiteral("BMP"),
+                       QStringLiteral("les données compressées ne remplissent pas toute l'image"));
         }
         break;
     default:
@@ -264,82 +273,74 @@ QImage withoutTransparency(QImage image)
     return image;
 }
 
-
-void failDecode(const QString &origin, const char *format, const QString &why)
-{
-    throw EDecodeError(QStringLiteral("Image %1 illisible dans « %2 » : %3")
-                           .arg(formatName(format), origin, why));
-}
-
-const char *pictureFormatForName(const QString &fileName)
+std::optional<PictureFormat> pictureFormatForName(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
-        return nullptr;
+        return std::nullopt;
     QString extension = fileName.mid(dot);
     if (extension.contains(QLatin1Char('/')) || extension.contains(QLatin1Char(':')))
-        return nullptr;
+        return std::nullopt;
     for (QChar &c : extension) {
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + ('a' - 'A'));
     }
     if (extension == QLatin1String(".bmp"))
-        return "bmp";
+        return PictureFormat::Bmp;
     if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg"))
-        return "jpeg";
+        return PictureFormat::Jpeg;
     if (extension == QLatin1String(".png"))
-        return "png";
-    return nullptr;
+        return PictureFormat::Png;
+    return std::nullopt;
 }
 
-QSize announcedPictureSize(const QByteArray &bytes, const char *format)
+QSize announcedPictureSize(const QByteArray &bytes, PictureFormat format)
 {
-    if (isFormat(format, "png"))
+    if (format == PictureFormat::Png)
         return pngHeaderSize(bytes);
     StrictReader strict(bytes, format);
     return headerSize(strict.reader(), format);
 }
 
-QSize pictureSize(const QByteArray &bytes, const char *format, const QString &origin)
+QSize pictureSize(const QByteArray &bytes, PictureFormat format, const QString &origin)
 {
     const QSize size = announcedPictureSize(bytes, format);
     if (!size.isValid())
-        failDecode(origin, format, QStringLiteral("en-tête invalide."));
+        failDecode(origin, formatLabel(format), QStringLiteral("en-tête invalide"));
     return size;
 }
 
-QImage decodePicture(const QByteArray &bytes, const char *format, const QString &origin,
+QImage decodePicture(const QByteArray &bytes, PictureFormat format, const QString &origin,
                      Transparency transparency)
 {
-    if (isFormat(format, "png")) {
-        qsizetype streamLength = 0;
-        return readyToPaint(decodePngStraight(bytes, origin, &streamLength), transparency);
+    if (format == PictureFormat::Png) {
+        return readyToPaint(decodePngStraight(bytes, origin).image, transparency);
     }
     StrictReader strict(bytes, format);
     QImageReader &reader = strict.reader();
     const QSize size = headerSize(reader, format);
     if (!size.isValid())
-        failDecode(origin, format, QStringLiteral("en-tête invalide."));
-    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide) {
-        failDecode(origin, format,
-                   QStringLiteral("dimensions absurdes (%1 x %2).").arg(size.width()).arg(size.height()));
+        failDecode(origin, formatLabel(format), QStringLiteral("en-tête invalide"));
+    if (size.width() > maxPictureSide || size.height() > maxPictureSide) {
+        failDecode(origin, formatLabel(format),
+                   QStringLiteral("dimensions absurdes (%1 x %2)").arg(size.width()).arg(size.height()));
     }
-    if (isFormat(format, "bmp"))
+    if (format == PictureFormat::Bmp)
         checkBmpData(bytes, origin);
-    else if (isFormat(format, "jpeg") && !jpegReachesEnd(bytes))
+    else if (format == PictureFormat::Jpeg && !jpegReachesEnd(bytes))
         failTruncated(origin, format);
     QImage image = reader.read();
     if (image.isNull())
-        failDecode(origin, format, reader.errorString());
+        failDecode(origin, formatLabel(format), reader.errorString());
     return readyToPaint(std::move(image), transparency);
 }
 
 QImage decodePictureFile(const QString &fileName)
 {
-    const char *format = pictureFormatForName(fileName);
+    const std::optional<PictureFormat> format = pictureFormatForName(fileName);
     if (!format) {
         throw EDecodeError(QStringLiteral("« %1 » n'est pas une image .bmp, .jpg, .jpeg ou .png.")
                                .arg(fileName));
     }
-    return decodePicture(readWholeFile(fileName), format, fileName);
+    return decodePicture(readWholeFile(fileName), *format, fileName);
 }

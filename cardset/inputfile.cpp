@@ -1,28 +1,17 @@
 #include "inputfile.h"
 
+#include "cardsetlimits.h"
 #include "errors.h"
-#include "imagereading.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-[[noreturn]] void failOpen(const QString &shownName, const QString &why)
-{
-    throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(shownName, why));
-}
-
-[[noreturn]] void failRead(const QString &shownName, const QString &why)
-{
-    throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2.").arg(shownName, why));
-}
 
 // Reads until the end of the file, refusing it once it holds more than
 // `limit` bytes. The size the file system reports is only a first guess: a
@@ -115,59 +104,8 @@ QByteArray readWholeFile(const QString &fileName)
         failOpen(fileName, notRegularFileText());
     }
     try {
-        return readUpTo(file.handle(), file.size(), MaxPictureFileSize, fileName);
+        return readUpTo(file.handle(), file.size(), maxPictureFileSize, fileName);
     } catch (const std::bad_alloc &) {
         failRead(fileName, systemErrorText(ENOMEM));
-    }
-}
-
-QString notRegularFileText()
-{
-    return QStringLiteral("ce n'est pas un fichier ordinaire");
-}
-
-QString systemErrorText(int errnum)
-{
-    switch (errnum) {
-    case ENOSPC:
-        return QStringLiteral("il n'y a plus de place sur le disque");
-    case EDQUOT:
-        return QStringLiteral("le quota de disque est dépassé");
-    case ENAMETOOLONG:
-        return QStringLiteral("le nom du fichier est trop long");
-    case EFBIG:
-        return QStringLiteral("le fichier est trop grand");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permission refusée");
-    case EROFS:
-        return QStringLiteral("le disque est en lecture seule");
-    case ENOENT:
-        return QStringLiteral("le fichier ou le dossier n'existe pas");
-    case ENOTDIR:
-        return QStringLiteral("un élément du chemin n'est pas un dossier");
-    case EISDIR:
-        return QStringLiteral("c'est un dossier");
-    case ELOOP:
-        return QStringLiteral("trop de liens symboliques");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("trop de fichiers sont ouverts");
-    case ENOMEM:
-        return QStringLiteral("la mémoire est insuffisante");
-    case EIO:
-        return QStringLiteral("erreur d'entrée-sortie du disque");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("le fichier est occupé");
-    case EXDEV:
-        return QStringLiteral("le fichier est sur un autre disque");
-    case ENXIO:
-    case ENODEV:
-        return notRegularFileText();
-    default:
-        return QStringLiteral("erreur système %1 (%2)")
-            .arg(errnum)
-            .arg(QString::fromLocal8Bit(std::strerror(errnum)));
     }
 }

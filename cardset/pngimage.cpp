@@ -2,6 +2,8 @@
 
 #include "errors.h"
 #include "imagereading.h"
+#include "inputfile.h"
+#include "pngdecoding.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -13,6 +15,19 @@ const QByteArray &pngSignature()
 {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     return signature;
+}
+
+QByteArray encodePng(const QImage &pixels)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(pixels)) {
+        throw EDecodeError(QStringLiteral("Impossible de coder l'image en PNG : %1")
+                               .arg(writer.errorString()));
+    }
+    return encoded;
 }
 
 } // namespace
@@ -27,8 +42,15 @@ void TPNGObject::loadFromBytes(const QByteArray &png, const QString &origin)
     DecodedPng decoded = decodePngStream(png, origin);
     // Bytes after IEND are no part of the picture and would go into every
     // set saved from it. A clean stream is kept as it came, shared with the
-    // caller, so that a set re-saved unchanged comes out the same.
-    m_encoded = decoded.streamLength == png.size() ? png : png.left(decoded.streamLength);
+    // caller, so that a set re-saved unchanged comes out the same. Any other
+    // is written again from its pixels when it is saved, not here: loading
+    // a set must stay as quick as decoding it.
+    if (!decoded.isClean)
+        m_encoded.clear();
+    else if (decoded.streamLength == png.size())
+        m_encoded = png;
+    else
+        m_encoded = png.left(decoded.streamLength);
     m_image = std::move(decoded.image);
 }
 
@@ -39,22 +61,18 @@ void TPNGObject::assignPixels(const QImage &pixels)
         return;
     }
     QImage opaque = withoutTransparency(pixels);
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(opaque)) {
-        throw EDecodeError(QStringLiteral("Impossible de coder l'image en PNG : %1")
-                               .arg(writer.errorString()));
-    }
-    buffer.close();
-    m_encoded = std::move(encoded);
+    m_encoded = encodePng(opaque);
     m_image = std::move(opaque);
 }
 
 QByteArray TPNGObject::encoded() const
 {
-    return isEmpty() ? pngSignature() : m_encoded;
+    if (isEmpty())
+        return pngSignature();
+    // Premultiplied pixels written straight come back as the same
+    // premultiplied pixels; only the colour under full transparency, which
+    // nothing shows, is lost.
+    return m_encoded.isEmpty() ? encodePng(m_image) : m_encoded;
 }
 
 void TPNGObject::saveToDevice(QIODevice &device) const

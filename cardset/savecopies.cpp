@@ -1,9 +1,7 @@
 #include "savecopies.h"
 
-#include "atomicfile.h"
 #include "descriptor.h"
 #include "errors.h"
-#include "inputfile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -28,11 +26,6 @@ constexpr qsizetype longestStemKept = 80;
 const QByteArray recordHeading = QByteArrayLiteral("zelki copie de secours");
 const QString copyPattern = QStringLiteral(".copie-??????.zdk");
 const QString recordPattern = QStringLiteral(".copie-??????.cible");
-
-[[noreturn]] void failCreate(const QString &fileName, const QString &why)
-{
-    throw EFCreateError(QStringLiteral("Impossible de créer « %1 » : %2.").arg(fileName, why));
-}
 
 struct Fingerprint {
     qint64 size = -1;
@@ -328,18 +321,6 @@ QList<InterruptedSave> findInterruptedSaves()
             QFile::remove(record);
     }
     return found;
-}
-
-void restoreInterruptedSave(const InterruptedSave &save)
-{
-    QFile copy(save.copy);
-    if (!copy.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(save.copy, copy.errorString()));
-    const QByteArray bytes = copy.readAll();
-    copy.close();
-    writeFileAtomically(save.target, bytes);
-    QFile::remove(save.record);
-    QFile::remove(save.copy);
 }
 
 QString keepInterruptedSaveCopy(const InterruptedSave &save)

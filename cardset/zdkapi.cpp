@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "cp1252.h"
 #include "inputfile.h"
+#include "pngdecoding.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -17,26 +18,16 @@
 
 namespace {
 
-constexpr qint64 NameFieldPos = CARDS_SET_HEADER_SIZE; // within the trailer
-constexpr qint64 EntriesPos = NameFieldPos + CARDS_SET_NAME_FIELD_SIZE;
-constexpr quint64 MaxFileField = std::numeric_limits<quint32>::max();
-
-[[noreturn]] void failRead(const QString &origin, const QString &why)
-{
-    throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2").arg(origin, why));
-}
-
-[[noreturn]] void failWrite(const QString &origin, const QString &why)
-{
-    throw EWriteError(QStringLiteral("Écriture impossible de « %1 » : %2").arg(origin, why));
-}
+constexpr qint64 NAME_FIELD_POS = CARDS_SET_HEADER_SIZE; // within the trailer
+constexpr qint64 ENTRIES_POS = NAME_FIELD_POS + CARDS_SET_NAME_FIELD_SIZE;
+constexpr quint64 MAX_FILE_FIELD = std::numeric_limits<quint32>::max();
 
 void seekTo(QIODevice &device, qint64 pos, const QString &origin, const QString &what)
 {
     // A file opened unbuffered turns every seek into a system call; the
     // name reader runs over every set in the folder, so skip the idle ones.
     if (device.pos() != pos && !device.seek(pos))
-        failRead(origin, QStringLiteral("%1 est hors du fichier.").arg(what));
+        failRead(origin, QStringLiteral("%1 est hors du fichier").arg(what));
 }
 
 // Small fixed-size reads land in the caller's buffer, with no allocation.
@@ -45,7 +36,7 @@ void readInto(QIODevice &device, qint64 pos, char *out, qint64 length, const QSt
 {
     seekTo(device, pos, origin, what);
     if (device.read(out, length) != length)
-        failRead(origin, QStringLiteral("%1 dépasse la fin du fichier.").arg(what));
+        failRead(origin, QStringLiteral("%1 dépasse la fin du fichier").arg(what));
 }
 
 // Callers check that the range lies inside the device before asking, so a
@@ -56,7 +47,7 @@ QByteArray readAt(QIODevice &device, qint64 pos, qint64 length, const QString &o
     seekTo(device, pos, origin, what);
     QByteArray bytes = device.read(length);
     if (bytes.size() != length)
-        failRead(origin, QStringLiteral("%1 dépasse la fin du fichier.").arg(what));
+        failRead(origin, QStringLiteral("%1 dépasse la fin du fichier").arg(what));
     return bytes;
 }
 
@@ -97,7 +88,7 @@ bool readTrailer(QIODevice &device, qint64 length, Trailer &trailer, const QStri
     const qint64 size = device.size();
     if (size < CARDS_SET_HEADER_SIZE) {
         failRead(origin,
-                 QStringLiteral("le fichier (%1 octets) est trop court pour un en-tête.").arg(size));
+                 QStringLiteral("le fichier (%1 octets) est trop court pour un en-tête").arg(size));
     }
     char header[CARDS_SET_HEADER_SIZE];
     readInto(device, 0, header, CARDS_SET_HEADER_SIZE, origin, QStringLiteral("l'en-tête"));
@@ -114,10 +105,10 @@ bool readTrailer(QIODevice &device, qint64 length, Trailer &trailer, const QStri
 // set does so here, before anything is written.
 QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, const QString &origin)
 {
-    std::array<QByteArray, CardImageCount> pictures;
+    std::array<QByteArray, CARD_IMAGE_COUNT> pictures;
     QByteArray entries;
     quint64 position = CARDS_SET_HEADER_SIZE;
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         if (Images[slot].isEmpty()) {
             throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : la case %2 (« %3 ») "
                                              "ne contient aucune image.")
@@ -129,15 +120,15 @@ QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, cons
         const quint64 size = quint64(pictures[slot].size());
         // The readers would refuse a larger picture: never write a set that
         // cannot be read back.
-        if (size > MaxCardsSetEntrySize) {
+        if (size > maxCardsSetEntrySize) {
             throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : l'image de la case %2 "
                                              "fait %3 octets, plus que les %4 qu'une carte peut occuper.")
                                   .arg(origin)
                                   .arg(slot)
                                   .arg(size)
-                                  .arg(MaxCardsSetEntrySize));
+                                  .arg(maxCardsSetEntrySize));
         }
-        if (position > MaxFileField) {
+        if (position > MAX_FILE_FIELD) {
             throw ERangeError(QStringLiteral("Enregistrement de « %1 » refusé : l'image de la case %2 "
                                              "dépasse la taille permise par le format.")
                                   .arg(origin)
@@ -171,7 +162,7 @@ void writeAll(QIODevice &device, const QByteArray &bytes, const QString &origin)
 
 TCardsSetEntry entryOf(const Trailer &trailer, int e)
 {
-    return decodeCardsSetEntry(trailer.data() + EntriesPos + e * CARDS_SET_ENTRY_SIZE);
+    return decodeCardsSetEntry(trailer.data() + ENTRIES_POS + e * CARDS_SET_ENTRY_SIZE);
 }
 
 // Checks one entry against the file before anything is read for it, so a
@@ -180,20 +171,20 @@ void checkEntry(const TCardsSetEntry &entry, int e, quint64 fileSize, const QStr
 {
     if (quint64(entry.Offset) + entry.Size > fileSize) {
         failRead(origin, QStringLiteral("l'image de l'entrée %1 dépasse la fin du fichier "
-                                        "(position %2, %3 octets).")
+                                        "(position %2, %3 octets)")
                              .arg(e)
                              .arg(entry.Offset)
                              .arg(entry.Size));
     }
-    if (entry.Size > MaxCardsSetEntrySize) {
+    if (entry.Size > maxCardsSetEntrySize) {
         throw ERangeError(QStringLiteral("Lecture impossible de « %1 » : l'image de l'entrée %2 fait "
                                          "%3 octets, plus que les %4 qu'une carte peut occuper.")
                               .arg(origin)
                               .arg(e)
                               .arg(entry.Size)
-                              .arg(MaxCardsSetEntrySize));
+                              .arg(maxCardsSetEntrySize));
     }
-    if (entry.Index >= CardImageCount) {
+    if (entry.Index >= CARD_IMAGE_COUNT) {
         throw ERangeError(QStringLiteral("Lecture impossible de « %1 » : l'entrée %2 désigne "
                                          "la case %3, hors de 0 à 9.")
                               .arg(origin)
@@ -202,16 +193,18 @@ void checkEntry(const TCardsSetEntry &entry, int e, quint64 fileSize, const QStr
     }
 }
 
-// The ten pictures with their slots, in entry order. Entries that name the
-// same bytes share one picture, read and decoded once: ten entries naming
-// one range cost what one does, in memory and in a re-save alike.
+// The ten pictures with their slots, in entry order. Entries whose streams
+// are the same up to IEND share one picture, decoded once: ten entries
+// naming one stream, whatever bytes follow it, cost what one does, in
+// memory and in a re-save alike.
 std::vector<std::pair<int, TPNGObject>> decodeEntries(QIODevice &device, const Trailer &trailer,
                                                       const QString &origin)
 {
     const quint64 fileSize = quint64(device.size());
     std::vector<std::pair<int, TPNGObject>> decoded;
-    decoded.reserve(CardImageCount);
-    for (int e = 0; e < CardImageCount; ++e) {
+    decoded.reserve(CARD_IMAGE_COUNT);
+    std::vector<QByteArray> streams; // each decoded entry's bytes up to IEND
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
         const TCardsSetEntry entry = entryOf(trailer, e);
         checkEntry(entry, e, fileSize, origin);
         int earlier = 0;
@@ -220,13 +213,27 @@ std::vector<std::pair<int, TPNGObject>> decodeEntries(QIODevice &device, const T
             ++earlier;
         if (earlier < e) {
             decoded.emplace_back(entry.Index, decoded[size_t(earlier)].second);
+            streams.push_back(streams[size_t(earlier)]);
             continue;
         }
         const QByteArray data = readAt(device, entry.Offset, entry.Size, origin,
                                        QStringLiteral("l'image de l'entrée %1").arg(e));
+        // Walking the chunks finds IEND without decoding, so any earlier
+        // stream found at the start of these bytes is this one.
+        const qsizetype length = pngStreamLength(data);
+        const QByteArray stream = length == data.size() ? data : data.left(length);
+        earlier = 0;
+        while (earlier < e && (length == 0 || streams[size_t(earlier)] != stream))
+            ++earlier;
+        if (earlier < e) {
+            decoded.emplace_back(entry.Index, decoded[size_t(earlier)].second);
+            streams.push_back(streams[size_t(earlier)]);
+            continue;
+        }
         TPNGObject picture;
         picture.loadFromBytes(data, QStringLiteral("%1, entrée %2").arg(origin).arg(e));
         decoded.emplace_back(entry.Index, std::move(picture));
+        streams.push_back(stream);
     }
     return decoded;
 }
@@ -255,7 +262,7 @@ QByteArray encodeCardsSetEntry(const TCardsSetEntry &entry)
 
 QString cardSlotCaption(int slot)
 {
-    Q_ASSERT(slot >= 0 && slot < CardImageCount);
+    Q_ASSERT(slot >= 0 && slot < CARD_IMAGE_COUNT);
     return slot == 0 ? QStringLiteral("Dos") : QStringLiteral("Carte %1").arg(slot);
 }
 
@@ -279,9 +286,9 @@ void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &
 bool readCardsSetName(QIODevice &device, QString &name, const QString &origin)
 {
     Trailer trailer;
-    if (!readTrailer(device, EntriesPos, trailer, origin))
+    if (!readTrailer(device, ENTRIES_POS, trailer, origin))
         return false;
-    name = decodeName(trailer.data() + NameFieldPos);
+    name = decodeName(trailer.data() + NAME_FIELD_POS);
     return true;
 }
 
@@ -290,7 +297,7 @@ bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const Q
     Trailer trailer;
     if (!readTrailer(device, CARDS_SET_TRAILER_SIZE, trailer, origin))
         return false;
-    name = decodeName(trailer.data() + NameFieldPos);
+    name = decodeName(trailer.data() + NAME_FIELD_POS);
 
     // Every picture is decoded before any slot changes, so a set that fails
     // half way leaves the caller's pictures as they were.
@@ -300,7 +307,7 @@ bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const Q
     } catch (const std::bad_alloc &) {
         // Thrown here, the pictures already decoded are released before the
         // message is made.
-        failRead(origin, systemErrorText(ENOMEM) + QLatin1Char('.'));
+        failRead(origin, systemErrorText(ENOMEM));
     }
     for (auto &[slot, picture] : decoded)
         Images[slot] = std::move(picture);
@@ -313,7 +320,7 @@ bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QStr
     try {
         bytes = assembleCardsSet(Images, name, fileName);
     } catch (const std::bad_alloc &) {
-        failWrite(fileName, systemErrorText(ENOMEM) + QLatin1Char('.'));
+        failWrite(fileName, systemErrorText(ENOMEM));
     }
     writeFileAtomically(fileName, bytes);
     return true;

@@ -3,7 +3,7 @@
 //
 // What must hold: reading gives a photo, or raises the library's
 // EDecodeError with a message naming the file; a photo is at most
-// MaxPhotoSide a side with a preview of at most PreviewSide, and every
+// maxPhotoSide a side with a preview of at most previewSide, and every
 // frame of it (the fill, the fit turned, the closest zoom in a corner)
 // gives a 100 x 160 card whose PNG stream reads back to the same pixels,
 // or an EDecodeError naming the file where reading at another scale finds
@@ -48,10 +48,10 @@ void checkCard(const PhotoSource &photo, const FrameGeometry &g, const QString &
 void frameEveryWay(const PhotoSource &photo)
 {
     const QSize size = photo.size();
-    if (size.isEmpty() || size.width() > MaxPhotoSide || size.height() > MaxPhotoSide)
+    if (size.isEmpty() || size.width() > maxPhotoSide || size.height() > maxPhotoSide)
         broken(QStringLiteral("photo of %1 x %2").arg(size.width()).arg(size.height()));
     const QSize preview = photo.preview().size();
-    if (preview.isEmpty() || std::max(preview.width(), preview.height()) > PreviewSide
+    if (preview.isEmpty() || std::max(preview.width(), preview.height()) > previewSide
         || preview.width() > size.width() || preview.height() > size.height())
         broken(QStringLiteral("preview of %1 x %2").arg(preview.width()).arg(preview.height()));
     FrameGeometry g(size);

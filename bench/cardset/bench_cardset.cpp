@@ -1,6 +1,10 @@
 // Compares the card-set library with the plainest way of doing the same I/O
 // on the same data, and prints the ratios the library is held to.
 
+#include "cardsetbytes.h"
+#include "craftedpictures.h"
+#include "errors.h"
+#include "imagereading.h"
 #include "zdkapi.h"
 
 #include <QByteArray>
@@ -31,9 +35,9 @@ constexpr int SetFileCount = 1000;
 // way drawn cards do rather than as flat colour or as noise.
 QImage drawnCard(int seed)
 {
-    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    QLinearGradient gradient(0, 0, cardWidth, cardHeight);
     gradient.setColorAt(0, QColor::fromHsv(seed * 36 % 360, 120, 240));
     gradient.setColorAt(1, QColor::fromHsv((seed * 36 + 90) % 360, 200, 120));
     painter.fillRect(image.rect(), gradient);
@@ -60,7 +64,7 @@ struct Fixture {
     Fixture()
     {
         TCardImages images;
-        for (int s = 0; s < CardImageCount; ++s)
+        for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
             images[s].assignPixels(drawnCard(s));
         setPath = dir.filePath(QStringLiteral("set.zdk"));
         savePath = dir.filePath(QStringLiteral("saved.zdk"));
@@ -136,7 +140,7 @@ struct ShippedSet {
             return;
         const QByteArray bytes = file.readAll();
         const char *entries = bytes.constData() + bytes.size() - CARDS_SET_TRAILER_SIZE + 40;
-        for (int e = 0; e < CardImageCount; ++e) {
+        for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
             const TCardsSetEntry entry = decodeCardsSetEntry(entries + e * CARDS_SET_ENTRY_SIZE);
             streams << bytes.mid(entry.Offset, entry.Size);
         }
@@ -170,6 +174,87 @@ void DecodeShippedStreams(benchmark::State &state)
     }
 }
 
+// Sets of hostile pictures, written once: ten whose compressed data goes on
+// with a gigabyte of zeros after the rows (ten megabytes, refused), ten
+// with as much of it as a picture may carry (accepted), and ten of the
+// costliest pictures the readers accept, 2048 x 2048 at 16 bits, interlaced,
+// every row Paeth-filtered.
+struct HostileSets {
+    QTemporaryDir dir;
+    QString stalling = dir.filePath(QStringLiteral("stalling.zdk"));
+    QString stallingAccepted = dir.filePath(QStringLiteral("stalling-accepted.zdk"));
+    QString costliest = dir.filePath(QStringLiteral("costliest.zdk"));
+    QList<QByteArray> stallingStreams;
+    QList<QByteArray> costliestStreams;
+
+    HostileSets()
+    {
+        QList<QByteArray> accepted;
+        for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
+            stallingStreams << crafted::pngStallingAfterRows(cardWidth, cardHeight, maxCardsSetEntrySize,
+                                                             char(20 * s));
+            accepted << crafted::pngStallingAfterRows(cardWidth, cardHeight, maxPngDataPastRows,
+                                                      char(20 * s));
+            costliestStreams << crafted::costliestPng(maxPictureSide, quint8(s));
+        }
+        write(stalling, crafted::assembleSet(stallingStreams, "Lent"));
+        write(stallingAccepted, crafted::assembleSet(accepted, "Lent mais permis"));
+        write(costliest, crafted::assembleSet(costliestStreams, "Grand"));
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+};
+
+HostileSets &hostile()
+{
+    static HostileSets h;
+    return h;
+}
+
+// A refused set counts as loaded: the time to the answer is what is measured.
+void loadOrRefuse(benchmark::State &state, const QString &path)
+{
+    TCardImages images;
+    QString name;
+    for (auto _ : state) {
+        try {
+            LoadCardsSet(path, images, name);
+        } catch (const EDecodeError &) {
+        }
+    }
+}
+
+void LoadStallingSet(benchmark::State &state) { loadOrRefuse(state, hostile().stalling); }
+void LoadStallingSetAccepted(benchmark::State &state) { loadOrRefuse(state, hostile().stallingAccepted); }
+void LoadCostliestSet(benchmark::State &state) { loadOrRefuse(state, hostile().costliest); }
+
+void DecodeCostliestStreams(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QByteArray &png : hostile().costliestStreams) {
+            QImage image;
+            image.loadFromData(png, "png");
+            benchmark::DoNotOptimize(image);
+        }
+    }
+}
+
+// What one stalling picture cost when the decoder looked for the end of its
+// compressed data: Qt's reader still does.
+void DecodeOneStallingStream(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage image;
+        image.loadFromData(hostile().stallingStreams.first(), "png");
+        benchmark::DoNotOptimize(image);
+    }
+}
+
 void DecodeStreams(benchmark::State &state)
 {
     const FaultCounter faults(state);
@@ -188,11 +273,11 @@ void DecodeStreams(benchmark::State &state)
 // the file reading.
 void DecodeStreamsAllOrNothing(benchmark::State &state)
 {
-    std::array<QImage, CardImageCount> held;
+    std::array<QImage, CARD_IMAGE_COUNT> held;
     const FaultCounter faults(state);
     for (auto _ : state) {
-        std::array<QImage, CardImageCount> fresh;
-        for (int s = 0; s < CardImageCount; ++s)
+        std::array<QImage, CARD_IMAGE_COUNT> fresh;
+        for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
             fresh[s].loadFromData(fixture().pngStreams[s], "png");
         held.swap(fresh);
     }
@@ -269,6 +354,11 @@ double fastest(const std::vector<double> &values)
 
 CARDSET_BENCHMARK(LoadShippedSet);
 CARDSET_BENCHMARK(DecodeShippedStreams);
+CARDSET_BENCHMARK(LoadStallingSet);
+CARDSET_BENCHMARK(LoadStallingSetAccepted);
+CARDSET_BENCHMARK(LoadCostliestSet);
+CARDSET_BENCHMARK(DecodeCostliestStreams);
+BENCHMARK(DecodeOneStallingStream)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 CARDSET_BENCHMARK(LoadSet);
 CARDSET_BENCHMARK(DecodeStreams);
 CARDSET_BENCHMARK(DecodeStreamsAllOrNothing);
@@ -309,8 +399,21 @@ public:
         if (a == seconds.end() || b == seconds.end())
             return;
         const double ratio = a->second / b->second;
-        std::printf("%-58s %6.3f  (target <= %.2f) %s\n", what, ratio, target,
-                    ratio <= target ? "ok" : "MISSED");
+        if (target > 0) {
+            std::printf("%-64s %8.3f  (target <= %.2f) %s\n", what, ratio, target,
+                        ratio <= target ? "ok" : "MISSED");
+        } else {
+            std::printf("%-64s %8.3f\n", what, ratio);
+        }
+    }
+
+    void printTime(const char *what, const std::string &ours, double targetSeconds) const
+    {
+        const auto a = seconds.find(ours);
+        if (a == seconds.end())
+            return;
+        std::printf("%-64s %8.1f ms (target <= %.0f ms) %s\n", what, a->second * 1000,
+                    targetSeconds * 1000, a->second <= targetSeconds ? "ok" : "MISSED");
     }
 };
 
@@ -321,7 +424,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    if (shipped().streams.size() != CardImageCount) {
+    hostile();
+    if (shipped().streams.size() != CARD_IMAGE_COUNT) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(shipped().path));
         return 1;
     }
@@ -331,9 +435,20 @@ int main(int argc, char **argv)
     std::printf("\nRatios, same data, one run:\n");
     reporter.printRatio("LoadCardsSet(shipped Default.zdk) / decoding its streams", "LoadShippedSet",
                         "DecodeShippedStreams", 1.15);
+    reporter.printRatio("LoadCardsSet(ten stalling pictures, refused) / decoding shipped",
+                        "LoadStallingSet", "DecodeShippedStreams", 1.15);
+    reporter.printRatio("LoadCardsSet(ten stalling pictures, accepted) / decoding shipped",
+                        "LoadStallingSetAccepted", "DecodeShippedStreams", 1.15);
+    reporter.printRatio("LoadCardsSet(ten 2048 x 2048 pictures) / Qt decoding them",
+                        "LoadCostliestSet", "DecodeCostliestStreams", 1.15);
+    reporter.printRatio("Qt decoding one stalling picture / decoding shipped",
+                        "DecodeOneStallingStream", "DecodeShippedStreams", 0);
     reporter.printRatio("LoadCardsSet / decoding the ten PNG streams", "LoadSet", "DecodeStreams", 1.15);
     reporter.printRatio("ReadCardsSetName x1000 / reading 1000 trailers", "ReadNames", "ReadTrailers", 1.3);
     reporter.printRatio("SaveCardsSet / one plain write of the same bytes", "SaveSet", "WriteBytes", 2.0);
+    std::printf("\nAbsolute, on this machine:\n");
+    reporter.printTime("LoadCardsSet(ten stalling pictures, 10 MB)", "LoadStallingSet", 1.0);
+    reporter.printTime("LoadCardsSet(ten 2048 x 2048 pictures)", "LoadCostliestSet", 1.0);
     std::printf("\nWhere the time goes:\n");
     reporter.printRatio("LoadCardsSet / decoding all ten before handing them over", "LoadSet",
                         "DecodeStreamsAllOrNothing", 1.15);

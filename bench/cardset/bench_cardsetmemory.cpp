@@ -28,7 +28,7 @@ QByteArray magic() { return QByteArray(CardsSetMagic.data(), CardsSetMagic.size(
 
 QByteArray cardPng()
 {
-    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     TPNGObject png;
     png.assignPixels(image);
@@ -46,7 +46,7 @@ void writeSparseSet(const QString &path, qint64 size, const QList<qint64> &offse
     file.write(magic());
     const QByteArray picture = cardPng();
     QByteArray trailer = magic() + QByteArray(1, 4) + QByteArray("Bomb") + QByteArray(27, '\0');
-    for (int e = 0; e < CardImageCount; ++e) {
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
         if (offsets[e] + picture.size() <= size - CARDS_SET_TRAILER_SIZE && file.seek(offsets[e]))
             file.write(picture);
         QByteArray entry(CARDS_SET_ENTRY_SIZE, '\0');
@@ -92,9 +92,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const auto at = [&dir](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
-    const QList<qint64> ten(CardImageCount, 8);
+    const QList<qint64> ten(CARD_IMAGE_COUNT, 8);
     QList<qint64> spread;
-    for (int e = 0; e < CardImageCount; ++e)
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
         spread << 8 + e * 2 * MB;
 
     struct Case {
@@ -103,18 +103,18 @@ int main(int argc, char **argv)
     };
     QList<Case> cases;
     cases.append({"shipped Default.zdk", QStringLiteral(SHIPPED_DEFAULT_SET)});
-    writeSparseSet(at("one-range.zdk"), 300 * MB, ten, QList<qint64>(CardImageCount, 900 * 1024));
+    writeSparseSet(at("one-range.zdk"), 300 * MB, ten, QList<qint64>(CARD_IMAGE_COUNT, 900 * 1024));
     cases.append({"300 MB sparse, ten entries naming one 900 KB range", at("one-range.zdk")});
-    writeSparseSet(at("whole.zdk"), 100 * MB, ten, QList<qint64>(CardImageCount, 100 * MB - 200));
+    writeSparseSet(at("whole.zdk"), 100 * MB, ten, QList<qint64>(CARD_IMAGE_COUNT, 100 * MB - 200));
     cases.append({"100 MB sparse, ten entries naming all of it", at("whole.zdk")});
-    writeSparseSet(at("spread.zdk"), 300 * MB, spread, QList<qint64>(CardImageCount, MB));
+    writeSparseSet(at("spread.zdk"), 300 * MB, spread, QList<qint64>(CARD_IMAGE_COUNT, MB));
     cases.append({"300 MB sparse, ten distinct 1 MB ranges", at("spread.zdk")});
     QFile only(at("magic.zdk"));
     only.open(QIODevice::WriteOnly);
     only.write(magic());
     only.close();
     cases.append({"only the magic", at("magic.zdk")});
-    writeSparseSet(at("4gib.zdk"), 200, QList<qint64>(CardImageCount, 8), QList<qint64>(CardImageCount, 0xFFFFFFF0));
+    writeSparseSet(at("4gib.zdk"), 200, QList<qint64>(CARD_IMAGE_COUNT, 8), QList<qint64>(CARD_IMAGE_COUNT, 0xFFFFFFF0));
     cases.append({"200 bytes, entries of 4 GiB", at("4gib.zdk")});
 
     const long idle = peakOfChild([] {});

@@ -5,6 +5,7 @@
 
 #include "editorwindow.h"
 #include "slotpicture.h"
+#include "cardimport.h"
 #include "zdkapi.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ bool writePictures()
         for (const char *format : {"png", "jpg"}) {
             // A PNG's "quality" is its compression, none at 90.
             const int quality = qstrcmp(format, "jpg") == 0 ? 90 : -1;
-            ok = ok && gradient({CARD_WIDTH, CARD_HEIGHT}, true).save(picturePath(format, CARD_WIDTH), format, quality);
+            ok = ok && gradient({cardWidth, cardHeight}, true).save(picturePath(format, cardWidth), format, quality);
             ok = ok && gradient({6000, 6000}, false).save(picturePath(format, 6000), format, quality);
         }
         _exit(ok ? 0 : 1);
@@ -87,7 +88,7 @@ const WarningSink ignoreWarning = [](const QString &) {};
 
 void importIntoSlot(benchmark::State &state, const char *format)
 {
-    const QString path = picturePath(format, CARD_WIDTH);
+    const QString path = picturePath(format, cardWidth);
     TCardImages images;
     for (auto _ : state) {
         if (!ImportCardImage(path, images, 4, ignoreWarning))
@@ -110,7 +111,7 @@ public:
 void clickIntoSlot(benchmark::State &state, const char *format)
 {
     AnswerDialogs dialogs;
-    dialogs.answer = picturePath(format, CARD_WIDTH);
+    dialogs.answer = picturePath(format, cardWidth);
     deckwright::TForm1 form(dialogs);
     deckwright::SlotPicture *view = form.slotViews()[4];
     // The signal a click emits, so the handler runs inside the guard as it

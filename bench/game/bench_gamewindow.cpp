@@ -45,10 +45,10 @@ public:
 // drawn card costs to decode, unlike a flat colour.
 QImage cardPicture(int slot)
 {
-    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    QLinearGradient gradient(0, 0, cardWidth, cardHeight);
     gradient.setColorAt(0, QColor::fromHsv(slot * 36, 120, 250));
     gradient.setColorAt(1, QColor::fromHsv((slot * 36 + 20) % 360, 220, 140));
     painter.fillRect(image.rect(), gradient);
@@ -67,7 +67,7 @@ public:
     explicit SetsFolder(int count)
     {
         TCardImages images;
-        for (int slot = 0; slot < CardImageCount; ++slot)
+        for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
             images[slot].assignPixels(cardPicture(slot));
         const QString first = m_dir.filePath(QStringLiteral("Default.zdk"));
         SaveCardsSet(first, images, QStringLiteral("Banc d'essai (defaut)"));

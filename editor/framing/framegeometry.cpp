@@ -75,13 +75,13 @@ QSize FrameGeometry::rotatedSize() const
 double FrameGeometry::fillZoom() const
 {
     const QSize r = rotatedSize();
-    return std::max(double(CARD_WIDTH) / r.width(), double(CARD_HEIGHT) / r.height());
+    return std::max(double(cardWidth) / r.width(), double(cardHeight) / r.height());
 }
 
 double FrameGeometry::fitZoom() const
 {
     const QSize r = rotatedSize();
-    return std::min(double(CARD_WIDTH) / r.width(), double(CARD_HEIGHT) / r.height());
+    return std::min(double(cardWidth) / r.width(), double(cardHeight) / r.height());
 }
 
 double FrameGeometry::minZoom() const
@@ -134,15 +134,15 @@ void FrameGeometry::clampCentre()
             return photoSide / 2;
         return std::clamp(centre, frameSide / 2, photoSide - frameSide / 2);
     };
-    c.setX(clampAxis(c.x(), CARD_WIDTH / m_zoom, r.width()));
-    c.setY(clampAxis(c.y(), CARD_HEIGHT / m_zoom, r.height()));
+    c.setX(clampAxis(c.x(), cardWidth / m_zoom, r.width()));
+    c.setY(clampAxis(c.y(), cardHeight / m_zoom, r.height()));
     m_centre = toRotated.inverted().map(c);
 }
 
 QRectF FrameGeometry::frame() const
 {
     const QPointF c = photoToRotated(m_photoSize, m_rotation).map(m_centre);
-    const QSizeF side(CARD_WIDTH / m_zoom, CARD_HEIGHT / m_zoom);
+    const QSizeF side(cardWidth / m_zoom, cardHeight / m_zoom);
     return QRectF(c - QPointF(side.width() / 2, side.height() / 2), side);
 }
 

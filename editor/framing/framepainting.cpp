@@ -8,8 +8,8 @@ QTransform rotatedToView(const FrameGeometry &g, const QRectF &cardRect)
 {
     const QRectF f = g.frame();
     return QTransform::fromTranslate(-f.left(), -f.top())
-        * QTransform::fromScale(g.zoom() * cardRect.width() / CARD_WIDTH,
-                                g.zoom() * cardRect.height() / CARD_HEIGHT)
+        * QTransform::fromScale(g.zoom() * cardRect.width() / cardWidth,
+                                g.zoom() * cardRect.height() / cardHeight)
         * QTransform::fromTranslate(cardRect.left(), cardRect.top());
 }
 

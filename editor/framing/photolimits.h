@@ -10,23 +10,23 @@
 // A photo file larger than this is refused before it is read: a phone's
 // largest photos stay far below, a device or a forged file cannot fill the
 // memory.
-inline constexpr qint64 MaxPhotoFileSize = 64 * 1024 * 1024;
+inline constexpr qint64 maxPhotoFileSize = 64 * 1024 * 1024;
 // Larger sides than this, announced by a header, are refused before any
 // pixel memory is reserved.
-inline constexpr int MaxPhotoSide = 20000;
+inline constexpr int maxPhotoSide = 20000;
 // Formats that cannot be read at a reduced scale (all but JPEG) are decoded
 // whole: at most this many pixels, 4 bytes each. It stays under Qt's own
 // bound on what a reader may allocate (QImageReader::allocationLimit(),
 // 128 MB unless changed), which the library leaves as it is: the bound is
 // one for the whole program, and the library's readers may run on other
 // threads.
-inline constexpr qint64 MaxFullDecodePixels = 30'000'000;
+inline constexpr qint64 maxFullDecodePixels = 30'000'000;
 // A JPEG of several scans (progressive, as on the web) makes libjpeg hold
 // the coefficients of the whole picture, 3 to 6 bytes a pixel, whatever the
 // scale it is read at, and go over them once a scan: at most this many
 // pixels and this many scans (a camera's progressive JPEG has about ten).
-inline constexpr qint64 MaxMultiScanJpegPixels = 16'000'000;
-inline constexpr int MaxJpegScans = 100;
+inline constexpr qint64 maxMultiScanJpegPixels = 16'000'000;
+inline constexpr int maxJpegScans = 100;
 // The longer side of the preview, at most; a JPEG's preview is read at the
 // largest reduced scale that stays within it.
-inline constexpr int PreviewSide = 1024;
+inline constexpr int previewSide = 1024;

@@ -32,23 +32,13 @@ bool isJpeg(const char *format)
     return format && std::strcmp(format, "jpeg") == 0;
 }
 
-[[noreturn]] void failOpen(const QString &name, const QString &why)
-{
-    throw EFOpenError(QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(name, why));
-}
-
-[[noreturn]] void failRead(const QString &name, const QString &why)
-{
-    throw EReadError(QStringLiteral("Lecture impossible de « %1 » : %2.").arg(name, why));
-}
-
 QImage shrunkForPreview(const QImage &image)
 {
     const int longer = std::max(image.width(), image.height());
-    if (longer <= PreviewSide)
+    if (longer <= previewSide)
         return image;
     // Not QSize::scaled: a photo a few pixels wide must keep one.
-    const auto side = [longer](int length) { return std::max(1, int(qint64(length) * PreviewSide / longer)); };
+    const auto side = [longer](int length) { return std::max(1, int(qint64(length) * previewSide / longer)); };
     return image.scaled(side(image.width()), side(image.height()), Qt::IgnoreAspectRatio,
                         Qt::SmoothTransformation);
 }
@@ -119,12 +109,12 @@ std::optional<PhotoSource> PhotoSource::open(const QString &path, const PhotoPro
     }
     const auto tooLarge = [&] {
         failRead(path, QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)")
-                           .arg(MaxPhotoFileSize / (1024 * 1024)));
+                           .arg(maxPhotoFileSize / (1024 * 1024)));
     };
     // The size the file system reports is a first guess only: a file may
     // grow while it is read.
     const qint64 expected = file.size();
-    if (expected > MaxPhotoFileSize)
+    if (expected > maxPhotoFileSize)
         tooLarge();
     QByteArray bytes;
     try {
@@ -139,7 +129,7 @@ std::optional<PhotoSource> PhotoSource::open(const QString &path, const PhotoPro
             if (got < 0)
                 failRead(path, file.errorString());
             bytes.resize(at + qsizetype(got));
-            if (bytes.size() > MaxPhotoFileSize)
+            if (bytes.size() > maxPhotoFileSize)
                 tooLarge();
             if (got == 0)
                 break;
@@ -173,12 +163,12 @@ PhotoSource PhotoSource::fromBytes(const QByteArray &bytes, const QString &fileN
 
     if (isJpeg(format)) {
         // libjpeg reads at n/8 of the size almost for the cost of the
-        // smaller picture: the largest n that keeps within PreviewSide. Qt
+        // smaller picture: the largest n that keeps within previewSide. Qt
         // asks libjpeg for the smallest n/8 that reaches the size asked,
         // so the size asked is rounded down, never up.
         const QSize s = header.stored;
         int eighths = 8;
-        while (eighths > 1 && std::max(s.width(), s.height()) * eighths / 8 > PreviewSide)
+        while (eighths > 1 && std::max(s.width(), s.height()) * eighths / 8 > previewSide)
             --eighths;
         const QSize scaled(std::max(1, s.width() * eighths / 8), std::max(1, s.height() * eighths / 8));
         source.m_preview = shrunkForPreview(
@@ -258,10 +248,10 @@ PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedSc
 QImage PhotoSource::renderCard(const FrameGeometry &g, QColor border) const
 {
     Q_ASSERT(g.photoSize() == m_size);
-    const QRectF cardRect(0, 0, CARD_WIDTH, CARD_HEIGHT);
+    const QRectF cardRect(0, 0, cardWidth, cardHeight);
     const QRectF photoRect(QPointF(0, 0), QSizeF(m_size));
     const QTransform cardToPhoto = g.cardToPhoto();
-    QImage card(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage card(cardWidth, cardHeight, QImage::Format_RGB32);
     card.fill(border.rgb());
     const QRectF seen = cardToPhoto.mapRect(cardRect).intersected(photoRect);
     if (seen.isEmpty())
@@ -292,11 +282,11 @@ QImage PhotoSource::renderCard(const FrameGeometry &g, QColor border) const
     // Where the frame passes the photo (in Fit), the border; a card pixel
     // on the photo's edge takes both in proportion.
     const QRectF photoOnCard = cardToPhoto.inverted().mapRect(photoRect);
-    for (int y = 0; y < CARD_HEIGHT; ++y) {
+    for (int y = 0; y < cardHeight; ++y) {
         const double coverY = overlap(y, photoOnCard.top(), photoOnCard.bottom());
         auto *out = reinterpret_cast<QRgb *>(card.scanLine(y));
         const auto *in = reinterpret_cast<const QRgb *>(reduced.constScanLine(y));
-        for (int x = 0; x < CARD_WIDTH; ++x) {
+        for (int x = 0; x < cardWidth; ++x) {
             const double cover = coverY * overlap(x, photoOnCard.left(), photoOnCard.right());
             if (cover >= 1 - 1e-6)
                 out[x] = in[x];

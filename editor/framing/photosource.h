@@ -46,7 +46,7 @@ public:
     QString name() const { return m_name; }
     // Oriented full-resolution size.
     QSize size() const { return m_size; }
-    // Oriented, sRGB, RGB32, at most PreviewSide a side (smaller photos at
+    // Oriented, sRGB, RGB32, at most previewSide a side (smaller photos at
     // their own size): what the dialog draws.
     const QImage &preview() const { return m_preview; }
     // The preview turned by `quarterTurns` clockwise, for drawing a rotated

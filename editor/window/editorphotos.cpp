@@ -4,6 +4,7 @@
 
 #include "editorwindow.h"
 
+#include "cardimport.h"
 #include "framingdialog.h"
 #include "guard.h"
 #include "imagereading.h"
@@ -187,7 +188,7 @@ void TForm1::fillWithPhotos(const QStringList &paths)
     if (!batch)
         return;
     QList<std::pair<int, QImage>> setCards;
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         if (SlotFilled[slot])
             setCards.append({slot, SlotImages[slot].image()});
     }
@@ -203,7 +204,7 @@ void TForm1::offerPicture(int slot, const QString &path)
     // A file past the import's size limit is no card: a photo whose header
     // lies beyond the import's first look would be refused as unreadable.
     const bool framed = framingReads(path);
-    if (framed && QFileInfo(path).size() > MaxPictureFileSize) {
+    if (framed && QFileInfo(path).size() > maxPictureFileSize) {
         framePhotoFile(slot, path);
         return;
     }

@@ -1,8 +1,9 @@
 #include "editorwindow.h"
 
+#include "atomicfile.h"
+#include "cardimport.h"
 #include "cp1252validator.h"
 #include "guard.h"
-#include "inputfile.h"
 #include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
@@ -108,7 +109,7 @@ void TForm1::createComponents()
     Edit1->setAccessibleName(Label11->text());
 
     QWidget *previous = Edit1;
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         const int left = columnLeft + columnStep * (slot % slotsPerRow);
         const int labelTop = upperLabelTop + rowStep * (slot / slotsPerRow);
         createSlot(slot, cardSlotCaption(slot), {left, labelTop}, {left, labelTop + labelToPanel});
@@ -141,7 +142,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
 
     auto *image = new SlotPicture(slot, caption, panel);
     image->setObjectName(QStringLiteral("Image") + number);
-    image->setGeometry(QRect(pictureInPanel, QSize(CARD_WIDTH, CARD_HEIGHT)));
+    image->setGeometry(QRect(pictureInPanel, QSize(cardWidth, cardHeight)));
     m_images[slot] = image;
 }
 
@@ -241,7 +242,7 @@ void TForm1::NewSet1Click()
 {
     FreeCardImages(SlotImages);
     CreateCardImages(SlotImages);
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotFilled[slot] = false;
         SlotViews[slot]->showNothing();
     }
@@ -272,7 +273,7 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
     Edit1->setText(name);
     // A file whose entries name some slot twice leaves another without a
     // picture of its own: that one keeps what it held, perhaps nothing.
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotFilled[slot] = !SlotImages[slot].isEmpty();
         if (SlotFilled[slot])
             SlotViews[slot]->showPicture(SlotImages[slot].image());

@@ -82,8 +82,8 @@ public:
     QAction *frameSlotAction() const { return FrameSlot1; }
 
     const TCardImages &slotImages() const { return SlotImages; }
-    const std::array<SlotPicture *, CardImageCount> &slotViews() const { return SlotViews; }
-    const std::array<bool, CardImageCount> &slotFilled() const { return SlotFilled; }
+    const std::array<SlotPicture *, CARD_IMAGE_COUNT> &slotViews() const { return SlotViews; }
+    const std::array<bool, CARD_IMAGE_COUNT> &slotFilled() const { return SlotFilled; }
     QLineEdit *nameBox() const { return Edit1; }
     QMenu *fileMenu() const { return Fichiers1; }
     QAction *newSetAction() const { return NewSet1; }
@@ -120,10 +120,10 @@ private:
     Dialogs &m_dialogs;
 
     TCardImages SlotImages;
-    std::array<SlotPicture *, CardImageCount> SlotViews{};
-    std::array<bool, CardImageCount> SlotFilled{};
+    std::array<SlotPicture *, CARD_IMAGE_COUNT> SlotViews{};
+    std::array<bool, CARD_IMAGE_COUNT> SlotFilled{};
 
-    std::array<SlotPicture *, CardImageCount> m_images{};
+    std::array<SlotPicture *, CARD_IMAGE_COUNT> m_images{};
     QLineEdit *Edit1 = nullptr;
     QLabel *Label11 = nullptr;
     QMenu *Fichiers1 = nullptr;

@@ -51,12 +51,12 @@ FramingView::FramingView(FrameGeometry &geometry, const QImage &rotatedPreview, 
 
 QSize FramingView::sizeHint() const
 {
-    return QSize(int(CARD_WIDTH * frameScale) + 4 * viewMargin, int(CARD_HEIGHT * frameScale) + viewMargin);
+    return QSize(int(cardWidth * frameScale) + 4 * viewMargin, int(cardHeight * frameScale) + viewMargin);
 }
 
 QRectF FramingView::cardRect() const
 {
-    const QSizeF size(CARD_WIDTH * frameScale, CARD_HEIGHT * frameScale);
+    const QSizeF size(cardWidth * frameScale, cardHeight * frameScale);
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
@@ -170,19 +170,19 @@ CardPreview::CardPreview(const FrameGeometry &geometry, const QImage &rotatedPre
     , m_rotatedPreview(rotatedPreview)
     , m_border(border)
 {
-    setFixedSize(CARD_WIDTH, CARD_HEIGHT);
+    setFixedSize(cardWidth, cardHeight);
     setAccessibleName(QStringLiteral("Aperçu de la carte"));
 }
 
 QSize CardPreview::sizeHint() const
 {
-    return QSize(CARD_WIDTH, CARD_HEIGHT);
+    return QSize(cardWidth, cardHeight);
 }
 
 void CardPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintFrame(painter, QRectF(0, 0, CARD_WIDTH, CARD_HEIGHT), m_geometry, m_rotatedPreview, m_border, false);
+    paintFrame(painter, QRectF(0, 0, cardWidth, cardHeight), m_geometry, m_rotatedPreview, m_border, false);
 }
 
 FramingDialog::FramingDialog(const PhotoSource &photo, const FrameGeometry &start, const QColor &border,
@@ -207,7 +207,7 @@ FramingDialog::FramingDialog(const PhotoSource &photo, const QString &slotCaptio
 
 QString FramingDialog::describe(const FrameGeometry &geometry)
 {
-    const QPointF centre = geometry.cardToRotated().map(QPointF(CARD_WIDTH / 2.0, CARD_HEIGHT / 2.0));
+    const QPointF centre = geometry.cardToRotated().map(QPointF(cardWidth / 2.0, cardHeight / 2.0));
     const QSize rotated = geometry.rotatedSize();
     return QStringLiteral("Zoom %1 %, centre du cadre à %2 % de la largeur et %3 % de la hauteur de la photo")
         .arg(qRound(100 * geometry.zoom() / geometry.minZoom()))

@@ -11,7 +11,7 @@ namespace deckwright {
 // Compared at a tenth of the card's side: small enough that noise and a
 // frame moved by a pixel or two average out, large enough that two
 // different faces on the same background still differ.
-static constexpr QSize likenessSize{CARD_WIDTH / 10, CARD_HEIGHT / 10};
+static constexpr QSize likenessSize{cardWidth / 10, cardHeight / 10};
 // The mean difference of a channel, out of 255, below which two cards look
 // alike. A JPEG copy of a card stays under 3; different photos lie far above.
 static constexpr int likenessThreshold = 8;
@@ -21,7 +21,7 @@ QColor defaultBorder(const PhotoSource &photo)
     return photo.edgeColour().isValid() ? photo.edgeColour() : QColor(Qt::white);
 }
 
-std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CardImageCount> &filled, const QStringList &photos,
+std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT> &filled, const QStringList &photos,
                                          const BatchProgress &progress)
 {
     QList<int> empty;

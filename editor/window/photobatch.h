@@ -17,7 +17,7 @@ namespace deckwright {
 
 // The order in which photos fill a set: the faces first, Carte 1 to Carte 9,
 // then the back, which a family set most often leaves for last.
-inline constexpr std::array<int, CardImageCount> photoFillOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+inline constexpr std::array<int, CARD_IMAGE_COUNT> photoFillOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
 // A card made from one photo, framed by default (fill, centred) or as the
 // user framed it since.
@@ -50,7 +50,7 @@ using BatchProgress = std::function<bool(int done, int total)>;
 // slot that is not `filled`; a photo that cannot be read leaves its slot to
 // the next photo. Nothing is stored anywhere. nullopt when `progress`
 // stopped the batch.
-std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CardImageCount> &filled, const QStringList &photos,
+std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT> &filled, const QStringList &photos,
                                          const BatchProgress &progress);
 
 // Whether a player would take the two cards for the same face: identical,

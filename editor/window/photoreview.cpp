@@ -17,7 +17,7 @@
 namespace deckwright {
 
 static constexpr int entriesPerRow = 5;
-static constexpr int entryTextWidth = CARD_WIDTH + 10;
+static constexpr int entryTextWidth = cardWidth + 10;
 
 namespace {
 
@@ -108,7 +108,7 @@ QWidget *PhotoReview::createEntry(int index)
     Entry entry;
     entry.picture = new QLabel(frame);
     entry.picture->setObjectName(QStringLiteral("card"));
-    entry.picture->setFixedSize(CARD_WIDTH, CARD_HEIGHT);
+    entry.picture->setFixedSize(cardWidth, cardHeight);
     entry.picture->setPixmap(QPixmap::fromImage(made.card));
     entry.picture->setAccessibleName(QStringLiteral("%1, photo %2").arg(caption, fileName));
     frameLayout->addWidget(entry.picture);

@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "imagereading.h"
 #include "outcomes.h"
+#include "cardimport.h"
 #include "zdkapi.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ constexpr int SeedsBefore = 100;
 
 // A card picture with a marked corner, so that a flipped, shifted or
 // scaled import shows; with `clear`, its right half is fully transparent.
-QImage cardFixture(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), bool clear = false)
+QImage cardFixture(QSize size = QSize(cardWidth, cardHeight), bool clear = false)
 {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(QColor(40, 120, 200));
@@ -40,18 +41,18 @@ QImage cardFixture(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), bool clear = fal
     return image;
 }
 
-QByteArray png(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), bool clear = false)
+QByteArray png(QSize size = QSize(cardWidth, cardHeight), bool clear = false)
 {
     const QImage picture = cardFixture(size, clear);
     return crafted::encode(clear ? picture : picture.convertToFormat(QImage::Format_RGB32), "png");
 }
 
-QByteArray bmp(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT))
+QByteArray bmp(QSize size = QSize(cardWidth, cardHeight))
 {
     return crafted::encode(cardFixture(size).convertToFormat(QImage::Format_RGB32), "bmp");
 }
 
-QByteArray jpeg(QSize size = QSize(CARD_WIDTH, CARD_HEIGHT))
+QByteArray jpeg(QSize size = QSize(cardWidth, cardHeight))
 {
     return crafted::encode(cardFixture(size).convertToFormat(QImage::Format_RGB32), "jpeg");
 }
@@ -132,11 +133,11 @@ void TestCardImport::import_data()
     QTest::addColumn<bool>("alphaKept");
 
     const QString file = QStringLiteral("file");
-    const QSize landscape(CARD_HEIGHT, CARD_WIDTH);
-    const QSize wider(CARD_WIDTH + 1, CARD_HEIGHT);
-    const QSize taller(CARD_WIDTH, CARD_HEIGHT + 1);
+    const QSize landscape(cardHeight, cardWidth);
+    const QSize wider(cardWidth + 1, cardHeight);
+    const QSize taller(cardWidth, cardHeight + 1);
     const int jpegTolerance = 12;
-    const QByteArray rle = crafted::bmpRle8({CARD_WIDTH, CARD_HEIGHT}, 12, qRgb(250, 220, 30),
+    const QByteArray rle = crafted::bmpRle8({cardWidth, cardHeight}, 12, qRgb(250, 220, 30),
                                             qRgb(40, 120, 200));
     const QByteArray textBomb = crafted::withChunks(
         png(), crafted::zTXtBomb(20'000'000) + crafted::zTXtBomb(20'000'000) + crafted::tEXt(1000));
@@ -162,6 +163,9 @@ void TestCardImport::import_data()
     row("run-length bmp") << "card.bmp" << file << rle << 4 << Outcome::Imported << 0 << false;
     row("png with compressed texts") << "card.png" << file << textBomb << 3 << Outcome::Imported << 0
                                      << false;
+    row("png with twenty zTXt bombs") << "card.png" << file
+                                      << crafted::withChunks(png(), crafted::zTXtBomb(7'000'000).repeated(20))
+                                      << 3 << Outcome::Imported << 0 << false;
     row("png with bytes after IEND") << "card.png" << file << png() + QByteArray(100000, 'x') << 3
                                      << Outcome::Imported << 0 << false;
     row("jpg") << "card.jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
@@ -214,9 +218,9 @@ void TestCardImport::import_data()
     row("png without IEND") << "card.png" << file << png().chopped(12) << 2 << Outcome::DecodeError
                             << 0 << false;
     row("png with texts over the budget")
-        << "card.png" << file << crafted::withChunks(png(), crafted::tEXt(MaxPngAncillaryBytes)) << 2
+        << "card.png" << file << crafted::withChunks(png(), crafted::tEXt(maxPngAncillaryBytes)) << 2
         << Outcome::DecodeError << 0 << false;
-    row("bmp missing its top rows") << "card.bmp" << file << bmpBytes.chopped(CARD_WIDTH * 3 * 10) << 2
+    row("bmp missing its top rows") << "card.bmp" << file << bmpBytes.chopped(cardWidth * 3 * 10) << 2
                                     << Outcome::DecodeError << 0 << false;
     row("bmp missing one byte") << "card.bmp" << file << bmpBytes.chopped(1) << 2
                                 << Outcome::DecodeError << 0 << false;
@@ -224,7 +228,7 @@ void TestCardImport::import_data()
                                     << Outcome::DecodeError << 0 << false;
     row("run-length bmp skipping pixels")
         << "card.bmp" << file
-        << crafted::bmpRle8({CARD_WIDTH, CARD_HEIGHT}, 12, qRgb(250, 220, 30), qRgb(40, 120, 200), true)
+        << crafted::bmpRle8({cardWidth, cardHeight}, 12, qRgb(250, 220, 30), qRgb(40, 120, 200), true)
         << 2 << Outcome::DecodeError << 0 << false;
     row("jpeg without its end marker") << "card.jpg" << file << jpegBytes.chopped(2) << 2
                                        << Outcome::DecodeError << 0 << false;
@@ -256,7 +260,7 @@ void TestCardImport::import()
         QVERIFY(out.open(QIODevice::WriteOnly));
         QCOMPARE(out.write(bytes), bytes.size());
         if (place == QLatin1String("large"))
-            QVERIFY(out.resize(MaxPictureFileSize + 1));
+            QVERIFY(out.resize(maxPictureFileSize + 1));
     } else if (place == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
     }
@@ -273,7 +277,7 @@ void TestCardImport::import()
         warnings << SizeWarning;
     QCOMPARE(result.warnings, warnings);
 
-    for (int s = 0; s < CardImageCount; ++s) {
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
         if (outcome == Outcome::Imported && s == slot)
             continue;
         QCOMPARE(images[s].encoded(), before[s].encoded());
@@ -284,9 +288,11 @@ void TestCardImport::import()
 
     const QImage source = QImage::fromData(bytes);
     compareWithSource(images[slot].image(), source, tolerance, alphaKept);
-    // A PNG is kept as its file held it, up to its end (IEND) and no further.
+    // The slot's stream holds the picture and nothing else: a PNG that holds
+    // nothing else is kept as its file held it, up to IEND and no further.
+    QVERIFY(crafted::holdsOnlyPictureChunks(images[slot].encoded()));
     if (fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-        QCOMPARE(images[slot].encoded(), crafted::upToIend(bytes));
+        QCOMPARE(images[slot].encoded() == crafted::upToIend(bytes), crafted::holdsOnlyPictureChunks(bytes));
     // Whatever the source, the slot must come out of a saved set unchanged.
     TPNGObject reread;
     reread.loadFromBytes(images[slot].encoded(), QStringLiteral("slot"));
@@ -301,7 +307,7 @@ void TestCardImport::bitmapAlphaKeepsColour()
     const QString path = dir.filePath(QStringLiteral("clear.bmp"));
     QFile out(path);
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(crafted::bmpWithAlpha(cardFixture({CARD_WIDTH, CARD_HEIGHT}, true)));
+    out.write(crafted::bmpWithAlpha(cardFixture({cardWidth, cardHeight}, true)));
     out.close();
 
     TCardImages images = fixtures::distinctCardImages(SeedsBefore);
@@ -309,7 +315,7 @@ void TestCardImport::bitmapAlphaKeepsColour()
     TPNGObject saved;
     saved.loadFromBytes(images[6].encoded(), QStringLiteral("slot"));
     for (const QImage &picture : {images[6].image(), saved.image()}) {
-        QCOMPARE(picture.pixel(CARD_WIDTH - 1, CARD_HEIGHT - 1), qRgb(200, 30, 30));
+        QCOMPARE(picture.pixel(cardWidth - 1, cardHeight - 1), qRgb(200, 30, 30));
         QCOMPARE(picture.pixel(30, 80), qRgb(40, 120, 200));
         QCOMPARE(picture.pixel(0, 0), qRgb(250, 220, 30));
     }
@@ -324,13 +330,13 @@ void TestCardImport::previewDecodesUnderTheSameLimits_data()
     QTest::addColumn<QSize>("shown"); // invalid: EDecodeError
 
     const QByteArray bmpBytes = bmp();
-    QTest::newRow("card") << "card.png" << png() << QSize(CARD_WIDTH, CARD_HEIGHT);
+    QTest::newRow("card") << "card.png" << png() << QSize(cardWidth, cardHeight);
     QTest::newRow("other size") << "wide.bmp" << bmp({300, 200}) << QSize(300, 200);
-    QTest::newRow("largest side allowed") << "big.png" << png({MaxPictureSide, 4}) << QSize(MaxPictureSide, 4);
-    QTest::newRow("side over the limit") << "big.png" << png({MaxPictureSide + 1, 4}) << QSize();
+    QTest::newRow("largest side allowed") << "big.png" << png({maxPictureSide, 4}) << QSize(maxPictureSide, 4);
+    QTest::newRow("side over the limit") << "big.png" << png({maxPictureSide + 1, 4}) << QSize();
     QTest::newRow("texts over the budget")
-        << "card.png" << crafted::withChunks(png(), crafted::tEXt(MaxPngAncillaryBytes)) << QSize();
-    QTest::newRow("truncated bmp") << "card.bmp" << bmpBytes.chopped(CARD_WIDTH * 3) << QSize();
+        << "card.png" << crafted::withChunks(png(), crafted::tEXt(maxPngAncillaryBytes)) << QSize();
+    QTest::newRow("truncated bmp") << "card.bmp" << bmpBytes.chopped(cardWidth * 3) << QSize();
     QTest::newRow("jpeg without its end marker") << "card.jpeg" << jpeg().chopped(2) << QSize();
     QTest::newRow("read by its extension") << "card.png" << bmpBytes << QSize();
     QTest::newRow("unsupported extension") << "card.gif" << png() << QSize();

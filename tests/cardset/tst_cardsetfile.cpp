@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -35,7 +36,7 @@ constexpr int SeedsBefore = 100;
 QList<int> seedRange(int first)
 {
     QList<int> seeds;
-    for (int s = 0; s < CardImageCount; ++s)
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
         seeds << first + s;
     return seeds;
 }
@@ -88,7 +89,7 @@ QList<QByteArray> filePictures()
 {
     const QByteArray file = validSet();
     QList<QByteArray> pictures;
-    for (int e = 0; e < CardImageCount; ++e) {
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
         const TCardsSetEntry entry = entryOf(file, e);
         pictures << file.mid(entry.Offset, entry.Size);
     }
@@ -147,7 +148,7 @@ TCardImages noisyCardImages(unsigned seed)
     std::mt19937 random(seed);
     TCardImages images;
     for (TPNGObject &picture : images) {
-        QImage pixels(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+        QImage pixels(cardWidth, cardHeight, QImage::Format_RGB32);
         for (int y = 0; y < pixels.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(pixels.scanLine(y));
             for (int x = 0; x < pixels.width(); ++x)
@@ -252,7 +253,7 @@ bool placeInput(const QString &place, const QString &path, const QByteArray &byt
 
 void compareSlots(const TCardImages &images, const QList<int> &seeds)
 {
-    for (int s = 0; s < CardImageCount; ++s) {
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
         const QImage want = fixtures::cardPicture(seeds[s]);
         if (images[s].image() != want)
             QFAIL(qPrintable(QStringLiteral("slot %1 does not hold picture %2").arg(s).arg(seeds[s])));
@@ -284,6 +285,8 @@ private slots:
     void readsStayBoundedWhateverTheFileSize();
     void repeatedRangesShareOnePicture_data();
     void repeatedRangesShareOnePicture();
+    void stallingSetsLoadAtOnce_data();
+    void stallingSetsLoadAtOnce();
     void sequentialDeviceHoldsNoSet();
 
     void saveRefusesEmptySlot_data();
@@ -374,7 +377,7 @@ void TestCardsSetFile::writtenBytesFollowTheLayout()
     QCOMPARE(QByteArray(trailer + 8, 32), field);
 
     quint32 offset = 8;
-    for (int e = 0; e < CardImageCount; ++e) {
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
         const char *entry = trailer + 40 + 12 * e;
         const QByteArray picture = images[e].encoded();
         QCOMPARE(int(static_cast<unsigned char>(entry[0])), e);
@@ -419,7 +422,7 @@ void TestCardsSetFile::loadCraftedFile_data()
         << SetName << FromFile;
     QTest::newRow("entries listed in reverse") << file << changed([](QByteArray &f) {
         const QByteArray entries = f.right(120);
-        for (int e = 0; e < CardImageCount; ++e)
+        for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
             f.replace(entryPos(f, e), 12, entries.mid(12 * (9 - e), 12));
     }) << Outcome::Loaded << SetName << FromFile;
     QTest::newRow("later duplicate wins, unnamed slot kept")
@@ -508,7 +511,7 @@ void TestCardsSetFile::loadCraftedFile_data()
         << file << crafted::assembleSet(giant, SetName.toLatin1(), FromFile) << Outcome::DecodeError
         << SetName << Unchanged;
     QList<QByteArray> oversized = filePictures();
-    oversized[2] += QByteArray(int(MaxCardsSetEntrySize), '\0');
+    oversized[2] += QByteArray(int(maxCardsSetEntrySize), '\0');
     QTest::newRow("entry larger than any card")
         << file << crafted::assembleSet(oversized, SetName.toLatin1(), FromFile) << Outcome::RangeError
         << SetName << Unchanged;
@@ -597,22 +600,22 @@ void TestCardsSetFile::readsStayBoundedWhateverTheFileSize_data()
 
     constexpr qint64 MB = 1024 * 1024;
     constexpr qint64 ends = CARDS_SET_HEADER_SIZE + CARDS_SET_TRAILER_SIZE;
-    const auto tenTimes = [](qint64 value) { return QList<qint64>(CardImageCount, value); };
+    const auto tenTimes = [](qint64 value) { return QList<qint64>(CARD_IMAGE_COUNT, value); };
     QList<qint64> spread;
-    for (int e = 0; e < CardImageCount; ++e)
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
         spread << 8 + e * 20 * MB;
 
     QTest::newRow("300 MB, ten entries naming one 900 KB range")
         << 300 * MB << tenTimes(8) << tenTimes(900 * 1024) << Outcome::Loaded << ends + 900 * 1024;
     QTest::newRow("300 MB, ten distinct ranges of the largest size")
-        << 300 * MB << spread << tenTimes(MaxCardsSetEntrySize) << Outcome::Loaded
-        << ends + 10 * qint64(MaxCardsSetEntrySize);
+        << 300 * MB << spread << tenTimes(maxCardsSetEntrySize) << Outcome::Loaded
+        << ends + 10 * qint64(maxCardsSetEntrySize);
     QList<qint64> firstHuge = tenTimes(1000);
     firstHuge[0] = 290 * MB;
     QTest::newRow("300 MB, one entry of 290 MB")
         << 300 * MB << tenTimes(8) << firstHuge << Outcome::RangeError << ends;
     QList<qint64> lastOver = tenTimes(1000);
-    lastOver[9] = MaxCardsSetEntrySize + 1;
+    lastOver[9] = maxCardsSetEntrySize + 1;
     QTest::newRow("300 MB, last entry one byte over the limit")
         << 300 * MB << spread << lastOver << Outcome::RangeError << ends + 9 * 1000;
     QTest::newRow("4 GiB + 1 KB, entry ending past 4 GiB")
@@ -631,7 +634,7 @@ void TestCardsSetFile::readsStayBoundedWhateverTheFileSize()
     SparseDevice device(fileSize);
     const QByteArray picture = fixtures::distinctCardImages(0)[0].encoded();
     QByteArray trailer = magic() + nameField("Grand", 5);
-    for (int e = 0; e < CardImageCount; ++e) {
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
         TCardsSetEntry entry;
         entry.Index = quint8(e);
         entry.Offset = quint32(offsets[e]);
@@ -650,7 +653,7 @@ void TestCardsSetFile::readsStayBoundedWhateverTheFileSize()
              outcome);
     QVERIFY2(device.totalRead <= mostRead,
              qPrintable(QStringLiteral("%1 bytes read").arg(device.totalRead)));
-    QVERIFY(device.largestRequest <= qint64(MaxCardsSetEntrySize));
+    QVERIFY(device.largestRequest <= qint64(maxCardsSetEntrySize));
 }
 
 void TestCardsSetFile::repeatedRangesShareOnePicture_data()
@@ -660,12 +663,12 @@ void TestCardsSetFile::repeatedRangesShareOnePicture_data()
 
     QTest::newRow("ten entries, one range") << changed([](QByteArray &f) {
         const TCardsSetEntry first = entryOf(f, 0);
-        for (int e = 1; e < CardImageCount; ++e) {
+        for (int e = 1; e < CARD_IMAGE_COUNT; ++e) {
             TCardsSetEntry entry = first;
             entry.Index = quint8(e);
             setEntry(f, e, entry);
         }
-    }) << QList<int>(CardImageCount, 0);
+    }) << QList<int>(CARD_IMAGE_COUNT, 0);
     QTest::newRow("two ranges, five entries each") << changed([](QByteArray &f) {
         const TCardsSetEntry first = entryOf(f, 0);
         const TCardsSetEntry last = entryOf(f, 9);
@@ -675,12 +678,27 @@ void TestCardsSetFile::repeatedRangesShareOnePicture_data()
             setEntry(f, e, entry);
         }
     }) << QList<int>{0, 9, 0, 9, 0, 9, 0, 9, 0, 9};
-    QTest::newRow("same offset, other sizes share nothing") << changed([](QByteArray &f) {
+    // The bytes after IEND are no part of a picture: streams that differ
+    // only there are one picture.
+    QTest::newRow("same offset, one byte more") << changed([](QByteArray &f) {
         TCardsSetEntry entry = entryOf(f, 0);
         entry.Index = 1;
         entry.Size += 1;
         setEntry(f, 1, entry);
-    }) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    }) << QList<int>{0, 0, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("one stream under ten sizes") << changed([](QByteArray &f) {
+        for (int e = 1; e < CARD_IMAGE_COUNT; ++e) {
+            TCardsSetEntry entry = entryOf(f, 0);
+            entry.Index = quint8(e);
+            entry.Size += quint32(e);
+            setEntry(f, e, entry);
+        }
+    }) << QList<int>(CARD_IMAGE_COUNT, 0);
+    QList<QByteArray> copies = filePictures();
+    copies[1] = copies[0];
+    copies[2] = copies[0] + "tail";
+    QTest::newRow("one stream stored twice") << crafted::assembleSet(copies, QByteArray("Deux fois"))
+                                             << QList<int>{0, 0, 0, 3, 4, 5, 6, 7, 8, 9};
 }
 
 void TestCardsSetFile::repeatedRangesShareOnePicture()
@@ -694,14 +712,55 @@ void TestCardsSetFile::repeatedRangesShareOnePicture()
     QString name;
     QCOMPARE(outcomeOf([&] { return readCardsSet(device, images, name, QStringLiteral("partage")); }).outcome,
              Outcome::Loaded);
-    for (int a = 0; a < CardImageCount; ++a) {
-        for (int b = a + 1; b < CardImageCount; ++b) {
+    for (int a = 0; a < CARD_IMAGE_COUNT; ++a) {
+        for (int b = a + 1; b < CARD_IMAGE_COUNT; ++b) {
             const bool shared = images[a].encoded().constData() == images[b].encoded().constData()
                 && images[a].image().constBits() == images[b].image().constBits();
             if (shared != (groups[a] == groups[b]))
                 QFAIL(qPrintable(QStringLiteral("slots %1 and %2: shared %3").arg(a).arg(b).arg(shared)));
         }
     }
+}
+
+// Sets of at most ten megabytes whose pictures' compressed data goes on
+// with a gigabyte of zeros after their rows: refused at once (the bound is
+// loose: the machine may be busy), where inflating it all took a minute.
+void TestCardsSetFile::stallingSetsLoadAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QList<QByteArray> stalling;
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
+        stalling << crafted::pngStallingAfterRows(cardWidth, cardHeight, qsizetype(maxCardsSetEntrySize), char(20 * s));
+    QTest::newRow("ten stalling pictures") << crafted::assembleSet(stalling, QByteArray("Lent"));
+    const QByteArray one = crafted::pngStallingAfterRows(cardWidth, cardHeight,
+                                                         qsizetype(maxCardsSetEntrySize) - 16);
+    QList<QByteArray> stored(CARD_IMAGE_COUNT);
+    stored[0] = one + QByteArray(CARD_IMAGE_COUNT - 1, '\0');
+    QByteArray oneUnderTenSizes = crafted::assembleSet(stored, QByteArray("Lent"), {0});
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
+        oneUnderTenSizes = crafted::withEntry(oneUnderTenSizes, e, e, quint32(one.size() + e), CARDS_SET_HEADER_SIZE);
+    QTest::newRow("one stalling stream under ten sizes") << oneUnderTenSizes;
+}
+
+void TestCardsSetFile::stallingSetsLoadAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString path = m_dir->filePath(QStringLiteral("lent.zdk"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QVERIFY(bytes.size() <= 10 * 1024 * 1024 + CARDS_SET_MIN_SIZE);
+
+    TCardImages images = fixtures::distinctCardImages(SeedsBefore);
+    QString name = NameBefore;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(outcomeOf([&] { return LoadCardsSet(path, images, name); }).outcome, Outcome::DecodeError);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    compareSlots(images, Unchanged);
 }
 
 void TestCardsSetFile::sequentialDeviceHoldsNoSet()
@@ -768,7 +827,7 @@ void TestCardsSetFile::saveRefusesPictureNoReaderTakes()
             line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
     }
     images[7].assignPixels(noise);
-    QVERIFY(images[7].encoded().size() > qsizetype(MaxCardsSetEntrySize));
+    QVERIFY(images[7].encoded().size() > qsizetype(maxCardsSetEntrySize));
     QVERIFY_THROWS_EXCEPTION(ERangeError, SaveCardsSet(path, images, SetName));
     QVERIFY(!QFile::exists(path));
 }

@@ -133,7 +133,7 @@ void TestInputFile::awkwardInputs()
     } else if (place == QLatin1String("huge")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(MaxPictureFileSize + 1)); // sparse: no room taken on the disk
+        QVERIFY(file.resize(maxPictureFileSize + 1)); // sparse: no room taken on the disk
     }
 
     const auto check = [&](const QString &call, const QString &outcome, const QString &message,

@@ -6,6 +6,7 @@
 #include "zdkapi.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +52,8 @@ class TestPngImage : public QObject {
 private slots:
     void loadedPixelsAreReadyToPaint_data();
     void loadedPixelsAreReadyToPaint();
+    void interlacedPixelsInPlace_data();
+    void interlacedPixelsInPlace();
     void failedLoadKeepsPicture_data();
     void failedLoadKeepsPicture();
     void pixelsLoseTransparency_data();
@@ -61,6 +64,11 @@ private slots:
     void streamEndsAtIend_data();
     void streamEndsAtIend();
     void setEntryLoadsUpToIend();
+    void stallingDataStopsAtTheLastRow_data();
+    void stallingDataStopsAtTheLastRow();
+    void keptStreamHoldsOnlyThePicture_data();
+    void keptStreamHoldsOnlyThePicture();
+    void resavedSetHoldsOnlyThePictures();
 };
 
 void TestPngImage::loadedPixelsAreReadyToPaint_data()
@@ -78,6 +86,27 @@ void TestPngImage::loadedPixelsAreReadyToPaint_data()
     QTest::newRow("grey") << pattern(QImage::Format_Grayscale8) << QImage::Format_RGB32;
     QTest::newRow("16 bits with alpha") << pattern(QImage::Format_RGBA64)
                                         << QImage::Format_ARGB32_Premultiplied;
+}
+
+// Each pass of an interlaced picture puts its pixels in their places,
+// whatever passes its size leaves empty.
+void TestPngImage::interlacedPixelsInPlace_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    for (const QSize size : {QSize(1, 1), QSize(2, 1), QSize(1, 9), QSize(7, 5), QSize(9, 17), QSize(100, 160)})
+        QTest::addRow("%d x %d", size.width(), size.height()) << size;
+}
+
+void TestPngImage::interlacedPixelsInPlace()
+{
+    QFETCH(QSize, size);
+
+    const QImage source = noise(size.width(), size.height());
+    const QByteArray png = crafted::interlacedPng(source);
+    const TPNGObject picture = loaded(png);
+    QCOMPARE(picture.image(), source.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QCOMPARE(picture.encoded(), png);
 }
 
 void TestPngImage::loadedPixelsAreReadyToPaint()
@@ -106,9 +135,9 @@ void TestPngImage::failedLoadKeepsPicture_data()
     QTest::newRow("header claiming 60000 x 60000") << crafted::pngClaiming({60000, 60000});
     QTest::newRow("no IEND") << png.chopped(12);
     QTest::newRow("cut in its IDAT") << png.chopped(20);
-    QTest::newRow("texts over the budget") << crafted::withChunks(png, crafted::tEXt(MaxPngAncillaryBytes));
+    QTest::newRow("texts over the budget") << crafted::withChunks(png, crafted::tEXt(maxPngAncillaryBytes));
     QTest::newRow("many small texts over the budget")
-        << crafted::withChunks(png, crafted::tEXt(1000).repeated(MaxPngAncillaryBytes / 1000));
+        << crafted::withChunks(png, crafted::tEXt(1000).repeated(maxPngAncillaryBytes / 1000));
     QTest::newRow("unknown critical chunk") << crafted::withChunks(png, crafted::pngChunk("ZZZZ", "z"));
     QTest::newRow("stream over the size limit") << crafted::encode(noise(600, 600), "png");
 }
@@ -213,8 +242,6 @@ void TestPngImage::streamEndsAtIend_data()
     QTest::newRow("clean") << png << png;
     QTest::newRow("a megabyte after IEND") << png + QByteArray(1 << 20, '\xAB') << png;
     QTest::newRow("a second picture after IEND") << png + texts << png;
-    QTest::newRow("texts kept") << texts << texts;
-    QTest::newRow("texts kept, tail dropped") << texts + "tail" << texts;
 }
 
 void TestPngImage::streamEndsAtIend()
@@ -233,7 +260,7 @@ void TestPngImage::setEntryLoadsUpToIend()
 {
     const QByteArray png = crafted::encode(pattern(QImage::Format_RGB32), "png");
     const QByteArray tail(1000, 't');
-    QByteArray file = crafted::assembleSet(QList<QByteArray>(CardImageCount, png + tail), QByteArray());
+    QByteArray file = crafted::assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, png + tail), QByteArray());
 
     QBuffer in(&file);
     in.open(QIODevice::ReadOnly);
@@ -246,7 +273,129 @@ void TestPngImage::setEntryLoadsUpToIend()
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     writeCardsSet(out, images, name, QStringLiteral("clean.zdk"));
-    QCOMPARE(out.data().size(), CARDS_SET_MIN_SIZE + CardImageCount * png.size());
+    QCOMPARE(out.data().size(), CARDS_SET_MIN_SIZE + CARD_IMAGE_COUNT * png.size());
+}
+
+// Compressed data that goes on after the last row is never inflated: a
+// megabyte of it holds a gigabyte of zeros, seconds of work for a decoder
+// that looks for the end of the stream. A little is accepted, a lot refused;
+// either way at once (the bound is loose: the machine may be busy).
+void TestPngImage::stallingDataStopsAtTheLastRow_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+
+    const qsizetype entry = qsizetype(maxCardsSetEntrySize);
+    QTest::newRow("100 x 160, a gigabyte of zeros after the rows")
+        << crafted::pngStallingAfterRows(100, 160, entry) << false;
+    QTest::newRow("2048 x 2048, the rest of the megabyte after the rows")
+        << crafted::pngStallingAfterRows(2048, 2048, entry) << false;
+    QTest::newRow("100 x 160, eight megabytes of zeros after the rows")
+        << crafted::pngStallingAfterRows(100, 160, 12 * 1024) << true;
+    QTest::newRow("2048 x 2048, megabytes of zeros after the rows")
+        << crafted::pngStallingAfterRows(2048, 2048, 16 * 1024) << true;
+}
+
+void TestPngImage::stallingDataStopsAtTheLastRow()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+
+    TPNGObject picture;
+    QElapsedTimer timer;
+    timer.start();
+    if (accepted) {
+        picture.loadFromBytes(bytes, QStringLiteral("stall"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EDecodeError, picture.loadFromBytes(bytes, QStringLiteral("stall")));
+    }
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    if (!accepted)
+        return;
+    QImage grey(picture.image().size(), QImage::Format_RGB32);
+    grey.fill(qRgb(0x80, 0x80, 0x80));
+    QCOMPARE(picture.image(), grey);
+    QVERIFY(crafted::holdsOnlyPictureChunks(picture.encoded()));
+    QVERIFY(picture.encoded() != bytes);
+}
+
+// A stream that holds only its picture is kept byte for byte; any other is
+// written afresh from its pixels with nothing but the picture's chunks.
+void TestPngImage::keptStreamHoldsOnlyThePicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("keptAsItCame");
+
+    const QByteArray png = crafted::encode(pattern(QImage::Format_ARGB32), "png");
+    QByteArray zTXtBombs;
+    for (int i = 0; i < 20; ++i)
+        zTXtBombs += crafted::zTXtBomb(7'000'000);
+    const QByteArray gamma = crafted::pngChunk("gAMA", QByteArray("\0\0\xB1\x8F", 4))
+        + crafted::pngChunk("sRGB", QByteArray(1, '\0'));
+    const QByteArray profile = crafted::pngChunk(
+        "iCCP", QByteArray("icc", 4) + '\0' + qCompress(QByteArray(100'000, 'p'), 9).mid(4));
+
+    QTest::newRow("as Qt writes it") << png << true;
+    QTest::newRow("palette with transparency")
+        << crafted::encode(pattern(QImage::Format_ARGB32).convertToFormat(QImage::Format_Indexed8), "png")
+        << true;
+    QTest::newRow("16 bits with a transparent colour")
+        << crafted::png16WithTransparentColour(2, {{1, 2, 3}, {0x1234, 0x5678, 0x9ABC}}, {1, 2, 3}) << true;
+    QTest::newRow("twenty zTXt bombs") << crafted::withChunks(png, zTXtBombs) << false;
+    QTest::newRow("texts after the pixels")
+        << crafted::withChunksBeforeIend(png, crafted::tEXt(100) + crafted::zTXtBomb(1'000'000)) << false;
+    QTest::newRow("gAMA and sRGB") << crafted::withChunks(png, gamma) << false;
+    QTest::newRow("colour profile") << crafted::withChunks(png, profile) << false;
+    QTest::newRow("unknown ancillary chunk") << crafted::withChunks(png, crafted::pngChunk("zzZz", "z")) << false;
+    QTest::newRow("data after the compressed stream")
+        << crafted::withChunksBeforeIend(png, crafted::pngChunk("IDAT", QByteArray(100, 'x'))) << false;
+    QTest::newRow("zeros compressed after the rows") << crafted::pngStallingAfterRows(7, 5, 12 * 1024) << false;
+}
+
+void TestPngImage::keptStreamHoldsOnlyThePicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, keptAsItCame);
+
+    const TPNGObject picture = loaded(bytes);
+    const QByteArray stored = picture.encoded();
+    QCOMPARE(stored == bytes, keptAsItCame);
+    QVERIFY(crafted::holdsOnlyPictureChunks(stored));
+    const TPNGObject reread = loaded(stored);
+    QCOMPARE(reread.image(), picture.image());
+    QCOMPARE(reread.encoded(), stored);
+}
+
+// A set from elsewhere whose pictures carry texts is written again with
+// only the pictures, which read back as they were.
+void TestPngImage::resavedSetHoldsOnlyThePictures()
+{
+    const QByteArray png = crafted::encode(pattern(QImage::Format_ARGB32), "png");
+    const QByteArray bombed = crafted::withChunks(png, crafted::zTXtBomb(7'000'000).repeated(20));
+    QByteArray file = crafted::assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, bombed), QByteArray("Bombes"));
+
+    QBuffer in(&file);
+    in.open(QIODevice::ReadOnly);
+    TCardImages images;
+    QString name;
+    QVERIFY(readCardsSet(in, images, name, QStringLiteral("bombes.zdk")));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    writeCardsSet(out, images, name, QStringLiteral("propre.zdk"));
+
+    QByteArray saved = out.data();
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
+        const quint32 size = crafted::entryField(saved, e, 4);
+        const quint32 offset = crafted::entryField(saved, e, 8);
+        QVERIFY(crafted::holdsOnlyPictureChunks(saved.mid(offset, size)));
+    }
+    QBuffer back(&saved);
+    back.open(QIODevice::ReadOnly);
+    TCardImages reread;
+    QVERIFY(readCardsSet(back, reread, name, QStringLiteral("propre.zdk")));
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
+        QCOMPARE(reread[s].image(), pattern(QImage::Format_ARGB32_Premultiplied));
 }
 
 QTEST_GUILESS_MAIN(TestPngImage)

@@ -183,7 +183,7 @@ WindowState EditorHarness::state()
     WindowState s;
     s.name = m_form->nameBox()->text();
     s.filled = m_form->slotFilled();
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         s.pictures[slot] = m_form->slotImages()[slot].image();
         s.shown[slot] = shown(slot);
     }

@@ -67,9 +67,9 @@ public:
 // What the window shows and holds, to compare before and after a command.
 struct WindowState {
     QString name;
-    std::array<bool, CardImageCount> filled{};
-    std::array<QImage, CardImageCount> pictures;
-    std::array<QImage, CardImageCount> shown;
+    std::array<bool, CARD_IMAGE_COUNT> filled{};
+    std::array<QImage, CARD_IMAGE_COUNT> pictures;
+    std::array<QImage, CARD_IMAGE_COUNT> shown;
     bool operator==(const WindowState &) const = default;
 };
 
@@ -128,7 +128,7 @@ inline const QColor photoBottomRight{230, 210, 20};
 
 // Writes a picture of one colour; returns its path.
 QString writePicture(const QDir &dir, const QString &fileName, int seed,
-                     QSize size = QSize(CARD_WIDTH, CARD_HEIGHT), const char *format = nullptr);
+                     QSize size = QSize(cardWidth, cardHeight), const char *format = nullptr);
 
 // Whether the whole of `image` is `colour`, sampled at the corners and the centre.
 bool showsColour(const QImage &image, const QColor &colour, int tolerance = 0);

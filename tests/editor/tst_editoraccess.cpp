@@ -77,7 +77,7 @@ void TestEditorAccess::fillSlots(int count, int base)
 void TestEditorAccess::tabVisitsNameThenSlotsInOrder()
 {
     deckwright::TForm1 &form = m_editor->form();
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         m_editor->press(Qt::Key_Tab);
         QCOMPARE(m_editor->focused(), form.slotViews()[slot]);
         QCOMPARE(accessibleText(m_editor->focused(), QAccessible::Name), cardSlotCaption(slot));
@@ -126,7 +126,7 @@ void TestEditorAccess::keyChoosesFocusedSlot()
     m_editor->press(key, modifiers);
 
     QCOMPARE(m_editor->dialogs.asked.size(), chooses ? 1 : 0);
-    for (int other = 0; other < CardImageCount; ++other)
+    for (int other = 0; other < CARD_IMAGE_COUNT; ++other)
         QCOMPARE(form.slotFilled()[other], chooses && other == slot);
     if (chooses) {
         QVERIFY(m_editor->dialogs.asked.constFirst().picturePreview);
@@ -145,7 +145,7 @@ void TestEditorAccess::setMadeFromKeyboardAlone()
 
     m_editor->press(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(m_editor->focused(), QStringLiteral("Clavier"));
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         m_editor->press(Qt::Key_Tab);
         m_editor->dialogs.answers << picture(40 + slot, slot % 2 ? QStringLiteral("bmp") : QStringLiteral("png"));
         m_editor->press(slot % 2 ? Qt::Key_Return : Qt::Key_Space);
@@ -161,7 +161,7 @@ void TestEditorAccess::setMadeFromKeyboardAlone()
     QString name;
     QVERIFY(LoadCardsSet(path, loaded, name));
     QCOMPARE(name, QStringLiteral("Clavier"));
-    for (int slot = 0; slot < CardImageCount; ++slot)
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
         QCOMPARE(loaded[slot].image().convertToFormat(QImage::Format_RGB32), fixtures::cardPicture(40 + slot));
 }
 
@@ -292,7 +292,7 @@ void TestEditorAccess::screenReaderNamesSlotsAndNameBox()
             all << accessibleText(view, QAccessible::Description);
         return all;
     };
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotPicture *view = form.slotViews()[slot];
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view);
         QVERIFY(iface);
@@ -300,19 +300,19 @@ void TestEditorAccess::screenReaderNamesSlotsAndNameBox()
         QCOMPARE(iface->role(), QAccessible::Button);
         QVERIFY(iface->state().focusable);
     }
-    QCOMPARE(descriptions(), QStringList(CardImageCount, QStringLiteral("vide")));
+    QCOMPARE(descriptions(), QStringList(CARD_IMAGE_COUNT, QStringLiteral("vide")));
 
     m_editor->clickSlot(3, picture(3));
-    QStringList expected(CardImageCount, QStringLiteral("vide"));
+    QStringList expected(CARD_IMAGE_COUNT, QStringLiteral("vide"));
     expected[3] = QStringLiteral("contient une image");
     QCOMPARE(descriptions(), expected);
 
     m_editor->chooseFromMenu(form.openSetAction(),
                              fixtures::writeSet(m_dir->path(), QStringLiteral("a.zdk"), QStringLiteral("A")));
-    QCOMPARE(descriptions(), QStringList(CardImageCount, QStringLiteral("contient une image")));
+    QCOMPARE(descriptions(), QStringList(CARD_IMAGE_COUNT, QStringLiteral("contient une image")));
 
     m_editor->chooseFromMenu(form.newSetAction());
-    QCOMPARE(descriptions(), QStringList(CardImageCount, QStringLiteral("vide")));
+    QCOMPARE(descriptions(), QStringList(CARD_IMAGE_COUNT, QStringLiteral("vide")));
     QVERIFY(m_editor->dialogs.messages.isEmpty());
 }
 

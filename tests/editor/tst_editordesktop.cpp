@@ -112,8 +112,8 @@ QString writeSetWithoutLastSlot(const QDir &dir, const QString &fileName, int ba
 {
     const QString path = fixtures::writeSet(dir, fileName, QStringLiteral("Neuf"), base);
     QByteArray bytes = fixtures::fileBytes(path);
-    const qsizetype lastEntry = crafted::entryPos(bytes, CardImageCount - 1);
-    const qsizetype entryBefore = crafted::entryPos(bytes, CardImageCount - 2);
+    const qsizetype lastEntry = crafted::entryPos(bytes, CARD_IMAGE_COUNT - 1);
+    const qsizetype entryBefore = crafted::entryPos(bytes, CARD_IMAGE_COUNT - 2);
     bytes.replace(lastEntry, CARDS_SET_ENTRY_SIZE, bytes.mid(entryBefore, CARDS_SET_ENTRY_SIZE));
     fixtures::writeFile(path, bytes);
     return path;
@@ -159,7 +159,7 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("warning");
 
-    const QSize card(CARD_WIDTH, CARD_HEIGHT);
+    const QSize card(cardWidth, cardHeight);
     for (const bool paste : {false, true}) {
         const char *way = paste ? "pasted" : "dropped";
         QTest::addRow("%s png", way) << paste << "card.png" << card << QString();
@@ -360,7 +360,7 @@ void TestEditorDesktop::cardsSetDroppedOnWindow()
     } else {
         QVERIFY(m_editor->dialogs.messages.isEmpty());
         QCOMPARE(form.nameBox()->text(), QStringLiteral("Déposé"));
-        for (int slot = 0; slot < CardImageCount; ++slot)
+        for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
             QVERIFY(showsColour(m_editor->shown(slot), fixtures::seedColour(50 + slot)));
         QVERIFY(form.saveSetAction()->isEnabled());
     }
@@ -561,9 +561,9 @@ void TestEditorDesktop::setLeavingSlotsEmptyIsNotSaveable()
 
     QVERIFY(m_editor->dialogs.messages.isEmpty());
     QCOMPARE(form.nameBox()->text(), QStringLiteral("Neuf"));
-    for (int slot = 0; slot < CardImageCount - 1; ++slot)
+    for (int slot = 0; slot < CARD_IMAGE_COUNT - 1; ++slot)
         QVERIFY(showsColour(m_editor->shown(slot), fixtures::seedColour(70 + slot)));
-    const int last = CardImageCount - 1;
+    const int last = CARD_IMAGE_COUNT - 1;
     QCOMPARE(form.slotFilled()[last], fullSetBefore);
     QCOMPARE(form.slotImages()[last].isEmpty(), !fullSetBefore);
     if (fullSetBefore)

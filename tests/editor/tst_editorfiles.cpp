@@ -72,7 +72,7 @@ QString damaged(const QString &path, const QString &damage)
 
 bool holdsPictures(const TCardImages &images, int base)
 {
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         const QImage expected = fixtures::cardPicture(base + slot);
         if (images[slot].image().convertToFormat(QImage::Format_RGB32) != expected)
             return false;
@@ -125,7 +125,7 @@ void TestEditorFiles::openSet(const QString &path)
 QString TestEditorFiles::writeOddSizedSet(const QString &fileName, const QString &name, int base)
 {
     TCardImages images;
-    for (int slot = 0; slot < CardImageCount; ++slot)
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
         images[slot].assignPixels(fixtures::cardPicture(base + slot, slot % 2 ? QSize(50, 80) : QSize(120, 200)));
     const QString path = m_dir->filePath(fileName);
     SaveCardsSet(path, images, name);
@@ -202,7 +202,7 @@ void TestEditorFiles::openedSetFillsEverySlot()
 
     QVERIFY(m_editor->dialogs.messages.isEmpty());
     QCOMPARE(form.nameBox()->text(), QStringLiteral("Défaut"));
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         QVERIFY(form.slotFilled()[slot]);
         QCOMPARE(form.slotImages()[slot].width(), slot % 2 ? 50 : 120);
         QVERIFY2(showsColour(m_editor->shown(slot), fixtures::seedColour(30 + slot)), "stretched to the control");
@@ -217,7 +217,7 @@ void TestEditorFiles::newSetAfterOpenBlanksButKeepsName()
     m_editor->chooseFromMenu(form.newSetAction());
 
     const QColor background = form.palette().color(QPalette::Window);
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         QVERIFY(!form.slotFilled()[slot]);
         QVERIFY(form.slotImages()[slot].isEmpty());
         QVERIFY(showsColour(m_editor->shown(slot), background));
@@ -294,7 +294,7 @@ void TestEditorFiles::savedSetLoadsBack()
     QFETCH(QString, typed);
     QFETCH(QString, name);
     deckwright::TForm1 &form = m_editor->form();
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         const QString file = QStringLiteral("%1.%2").arg(slot).arg(slot % 2 ? QStringLiteral("bmp") : QStringLiteral("png"));
         m_editor->clickSlot(slot, writePicture(m_dir->path(), file, 60 + slot));
     }

@@ -67,7 +67,7 @@ private:
 
 namespace {
 
-const QSize card(CARD_WIDTH, CARD_HEIGHT);
+const QSize card(cardWidth, cardHeight);
 
 template <typename T>
 T *child(QDialog &dialog, const char *name)
@@ -257,7 +257,7 @@ void TestEditorPhotos::cancelledFramingLeavesSlot()
 void TestEditorPhotos::smallPhotoIsEnlarged()
 {
     for (const QSize size : {QSize(50, 80), QSize(640, 400)}) {
-        const bool small = size.width() < CARD_WIDTH;
+        const bool small = size.width() < cardWidth;
         bool told = !small;
         frameFromSlotMenu(1, photo(QStringLiteral("photo.png"), size), [&](QDialog &dialog) {
             told = child<QLabel>(dialog, "enlarged")->isVisible();
@@ -467,7 +467,7 @@ void TestEditorPhotos::batchFillsEmptySlots()
         if (!before.filled[slot])
             emptyInOrder.append(slot);
     }
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         if (!storedSlots.contains(slot)) {
             QCOMPARE(after.filled[slot], before.filled[slot]);
             QCOMPARE(after.pictures[slot], before.pictures[slot]);
@@ -509,7 +509,7 @@ void TestEditorPhotos::batchCancelledStoresNothing()
     QVERIFY(m_editor->dialogs.messages.isEmpty());
     QVERIFY(m_editor->state() == before);
 
-    for (int slot = 0; slot < CardImageCount; ++slot)
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
         m_editor->clickSlot(slot, writePicture(m_dir->path(), QStringLiteral("card.png"), slot));
     fillFromImagesMenu();
     QCOMPARE(m_editor->dialogs.messages.size(), 1);

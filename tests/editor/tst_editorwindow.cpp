@@ -82,7 +82,7 @@ void TestEditorWindow::slotLayout_data()
     QTest::addColumn<QPoint>("panelAt");
 
     QTest::newRow("Dos") << 0 << "Dos" << QPoint(8, 36) << QPoint(8, 52);
-    for (int slot = 1; slot < CardImageCount; ++slot) {
+    for (int slot = 1; slot < CARD_IMAGE_COUNT; ++slot) {
         const int left = 8 + 112 * (slot % 5);
         const int top = slot < 5 ? 36 : 224;
         const QString caption = QStringLiteral("Carte %1").arg(slot);
@@ -122,7 +122,7 @@ void TestEditorWindow::startsBlank()
 {
     deckwright::TForm1 &form = m_editor->form();
     const QImage window = form.centralWidget()->grab().toImage();
-    for (int slot = 0; slot < CardImageCount; ++slot) {
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotPicture *view = form.slotViews()[slot];
         const QRect area(view->mapTo(form.centralWidget(), QPoint(0, 0)), view->size());
         QVERIFY2(showsColour(window.copy(area), background()), qPrintable(view->objectName()));
@@ -137,14 +137,14 @@ void TestEditorWindow::startsBlank()
 void TestEditorWindow::saveOfferedOnlyWhenAllTenFilled()
 {
     deckwright::TForm1 &form = m_editor->form();
-    for (int slot = 0; slot < CardImageCount - 1; ++slot)
+    for (int slot = 0; slot < CARD_IMAGE_COUNT - 1; ++slot)
         m_editor->clickSlot(slot, writePicture(m_dir->path(), QStringLiteral("%1.png").arg(slot), slot));
     QVERIFY(!form.AllSlotsFilled());
     QVERIFY(!m_editor->fileMenuOffersSave());
 
     // A disabled command cannot be chosen: its dialog never runs.
     m_editor->chooseFromMenu(form.saveSetAction());
-    QVERIFY(m_editor->dialogs.asked.size() == CardImageCount - 1);
+    QVERIFY(m_editor->dialogs.asked.size() == CARD_IMAGE_COUNT - 1);
 
     m_editor->clickSlot(9, writePicture(m_dir->path(), QStringLiteral("9.bmp"), 9));
     QVERIFY(m_editor->fileMenuOffersSave());
@@ -179,7 +179,7 @@ void TestEditorWindow::clickImportsIntoThatSlot()
         QDir dir(m_dir->path());
         dir.mkdir(QString::number(seed));
         dir.cd(QString::number(seed));
-        m_editor->clickSlot(slot, writePicture(dir, fileName, seed, QSize(CARD_WIDTH, CARD_HEIGHT), format));
+        m_editor->clickSlot(slot, writePicture(dir, fileName, seed, QSize(cardWidth, cardHeight), format));
 
         const QColor colour = fixtures::seedColour(seed);
         QVERIFY(showsColour(form.slotImages()[slot].image(), colour, tolerance));
@@ -188,7 +188,7 @@ void TestEditorWindow::clickImportsIntoThatSlot()
     }
     QCOMPARE(m_editor->dialogs.asked.size(), 2);
     QVERIFY(m_editor->dialogs.asked.constFirst().picturePreview);
-    for (int other = 0; other < CardImageCount; ++other) {
+    for (int other = 0; other < CARD_IMAGE_COUNT; ++other) {
         if (other == slot)
             continue;
         QVERIFY(form.slotImages()[other].isEmpty());
@@ -208,7 +208,7 @@ void TestEditorWindow::refusedImportKeepsEarlierPicture_data()
 
     const QString extension = QStringLiteral("Extention d'image non supporté. Seulement .bmp, .jpg, .jpeg et .png");
     const QString dimensions = QStringLiteral("L'image doit avoir les dimensions suivante : 100x160.");
-    const QSize card(CARD_WIDTH, CARD_HEIGHT);
+    const QSize card(cardWidth, cardHeight);
     QTest::newRow("gif extension") << "card.gif" << card << "png" << int(Message::Warning) << extension;
     QTest::newRow("no extension") << "card" << card << "png" << int(Message::Warning) << extension;
     QTest::newRow("101 wide png") << "wide.png" << QSize(101, 160) << "png" << int(Message::Warning) << dimensions;

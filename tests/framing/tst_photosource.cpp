@@ -193,7 +193,7 @@ void PhotoSourceTest::extremeShapes()
     const PhotoSource photo = PhotoSource::fromBytes(encode(picture, format.constData(), 100), "forme." + format);
     QCOMPARE(photo.size(), size);
     QVERIFY(!photo.preview().isNull());
-    QVERIFY(std::max(photo.preview().width(), photo.preview().height()) <= PreviewSide);
+    QVERIFY(std::max(photo.preview().width(), photo.preview().height()) <= previewSide);
     // The card's centre shows the photo, in either mode, wherever the photo
     // is wider than a few card pixels.
     FrameGeometry g(size);
@@ -377,7 +377,7 @@ void PhotoSourceTest::opensOnlyRegularFiles()
         QVERIFY(QDir(dir.path()).mkdir(kind + ".jpg"));
     else if (kind == "large") {
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(MaxPhotoFileSize + 1));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(maxPhotoFileSize + 1));
     }
     const outcomes::Outcome outcome = outcomes::of([&] { return PhotoSource::open(path).has_value(); });
     QCOMPARE(outcome.kind, errorClass);

@@ -22,10 +22,10 @@ qreal expectedRatio()
 // middle, where scaling shows whether it smooths.
 QImage splitPicture(int slot)
 {
-    QImage image(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.fillRect(0, 0, CARD_WIDTH / 2, CARD_HEIGHT, fixtures::seedColour(slot));
+    painter.fillRect(0, 0, cardWidth / 2, cardHeight, fixtures::seedColour(slot));
     return image;
 }
 
@@ -37,7 +37,7 @@ struct SplitGame {
     SplitGame()
     {
         TCardImages images;
-        for (int slot = 0; slot < CardImageCount; ++slot)
+        for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
             images[slot].assignPixels(splitPicture(slot));
         SaveCardsSet(QDir(dir.path()).filePath(QStringLiteral("Default.zdk")), images, QStringLiteral("Moitiés"));
         window = std::make_unique<zelki::TForm1>(dialogs, 1u, dir.path() + QLatin1Char('/'));

@@ -149,7 +149,7 @@ void TestGameStartUp::firstFrameWithoutImagePlugins()
     QTemporaryDir root;
     QFile set(root.filePath("Default.zdk"));
     QVERIFY(set.open(QIODevice::WriteOnly));
-    set.write(crafted::assembleSet(QList<QByteArray>(CardImageCount, crafted::blankPng(CARD_WIDTH, CARD_HEIGHT)),
+    set.write(crafted::assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, crafted::blankPng(cardWidth, cardHeight)),
                                    "Blanc (defaut)"));
     set.close();
     RecordingDialogs dialogs;

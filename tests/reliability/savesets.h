@@ -23,8 +23,8 @@ inline TCardImages picturesOf(int which)
 {
     std::mt19937 random(1000u + unsigned(which));
     TCardImages images;
-    for (int s = 0; s < CardImageCount; ++s) {
-        QImage noise(CARD_WIDTH, CARD_HEIGHT, QImage::Format_RGB32);
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
+        QImage noise(cardWidth, cardHeight, QImage::Format_RGB32);
         for (int y = 0; y < noise.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
             for (int x = 0; x < noise.width(); ++x)

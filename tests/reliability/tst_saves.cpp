@@ -4,6 +4,7 @@
 // it held must be kept whole where the editor finds it.
 
 #include "cardsetbytes.h"
+#include "atomicfile.h"
 #include "savecopies.h"
 #include "savesets.h"
 
@@ -31,7 +32,7 @@ struct NamedSet {
 
 bool samePictures(const TCardImages &a, const TCardImages &b)
 {
-    for (int s = 0; s < CardImageCount; ++s) {
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
         if (a[s].encoded() != b[s].encoded() || a[s].image() != b[s].image())
             return false;
     }

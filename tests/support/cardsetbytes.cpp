@@ -43,7 +43,7 @@ QByteArray assembleSet(const QList<QByteArray> &streams, const QByteArray &cp125
 QByteArray bareSet(const QByteArray &between, const QByteArray &cp1252Name)
 {
     return magic() + between + magic() + nameField(cp1252Name)
-        + QByteArray(CardImageCount * CARDS_SET_ENTRY_SIZE, '\0');
+        + QByteArray(CARD_IMAGE_COUNT * CARDS_SET_ENTRY_SIZE, '\0');
 }
 
 qsizetype entryPos(const QByteArray &file, int e)

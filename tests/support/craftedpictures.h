@@ -2,9 +2,9 @@
 
 // Picture files made byte by byte where QImage cannot write what a test
 // needs: PNG, JPEG and BMP whose headers lie about their size, PNG chunks
-// with their CRC, a PNG that carries text chunks,
-// a 16-bit PNG with a transparent colour, BMPs with alpha, stored top row
-// first or run-length encoded.
+// with their CRC, a PNG that carries text chunks, a PNG whose compressed
+// data goes on long after its last row, a 16-bit PNG with a transparent
+// colour, BMPs with alpha, stored top row first or run-length encoded.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,7 +13,9 @@
 #include <QSize>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <zlib.h>
 
 namespace crafted {
 
@@ -177,6 +179,166 @@ inline QByteArray upToIend(const QByteArray &png)
             return png.left(pos);
     }
     return png;
+}
+
+// A grey PNG of width x height (8 bits, unfiltered rows of `shade`) whose
+// one IDAT chunk holds a compressed stream that goes on with zeros after
+// the last row: as many zeros as fit in a stream of `streamSize` bytes, at
+// about a thousand to one. The zlib stream is well formed, its checksum
+// included, so a reader that inflates it to the end accepts it, after
+// inflating all of it.
+inline QByteArray pngStallingAfterRows(quint32 width, quint32 height, qsizetype streamSize,
+                                       char shade = '\x80', qint64 *zerosAfterRows = nullptr)
+{
+    QByteArray row(qsizetype(width) + 1, shade);
+    row[0] = '\0'; // no filter
+    const QByteArray rows = row.repeated(qsizetype(height));
+    z_stream z{};
+    deflateInit(&z, 9);
+    QByteArray out(qsizetype(compressBound(uLong(rows.size()))) + 65536, '\0');
+    const auto run = [&](const QByteArray &in, int flush) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        QByteArray made;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            made += out.left(out.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+        return made;
+    };
+    // The rows, then zeros enough that every back-reference of the repeated
+    // block below lands on zeros: it can follow itself any number of times.
+    constexpr qint64 lead = 64 * 1024;
+    constexpr qint64 block = 4 * 1024 * 1024;
+    QByteArray data = run(rows, Z_NO_FLUSH);
+    data += run(QByteArray(lead, '\0'), Z_SYNC_FLUSH);
+    const QByteArray repeated = run(QByteArray(block, '\0'), Z_SYNC_FLUSH);
+    deflateEnd(&z);
+
+    const QByteArray head = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = 8; // grey, 8 bits
+    // Signature, IHDR, the IDAT's overhead, a final stored block (5 bytes),
+    // the checksum (4) and IEND (12).
+    const qsizetype fixed = 8 + 25 + 12 + 5 + 4 + 12;
+    const qsizetype copies = qMax<qsizetype>(0, (streamSize - fixed - data.size()) / repeated.size());
+    for (qsizetype i = 0; i < copies; ++i)
+        data += repeated;
+    const qint64 zeros = lead + copies * block;
+    // The final block, empty and stored: the earlier ones ended on a byte.
+    data += QByteArray("\x01\x00\x00\xFF\xFF", 5);
+    // Adler-32 of n zero bytes is 1 + (n mod 65521) << 16.
+    const uLong tail = (uLong(zeros % 65521) << 16) | 1u;
+    const uLong adler = adler32_combine(adler32(1, reinterpret_cast<const Bytef *>(rows.constData()),
+                                                uInt(rows.size())),
+                                        tail, z_off_t(zeros));
+    QByteArray check(4, '\0');
+    qToBigEndian<quint32>(quint32(adler), check.data());
+    data += check;
+    if (zerosAfterRows)
+        *zerosAfterRows = zeros;
+    return head + pngChunk("IHDR", ihdr) + pngChunk("IDAT", data) + pngChunk("IEND", {});
+}
+
+// Adam7's passes: their first row and column, and their steps.
+inline constexpr int adam7[7][4] = {{0, 0, 8, 8}, {0, 4, 8, 8}, {4, 0, 8, 4}, {0, 2, 4, 4},
+                                    {2, 0, 4, 2}, {0, 1, 2, 2}, {1, 0, 2, 1}};
+
+// A PNG of the given header fields around `raw`, the filtered rows,
+// compressed in one IDAT.
+inline QByteArray pngOfRows(quint32 width, quint32 height, char bitDepth, char colourType, bool interlaced,
+                            const QByteArray &raw)
+{
+    QByteArray deflated(qsizetype(compressBound(uLong(raw.size()))), '\0');
+    uLongf length = uLongf(deflated.size());
+    compress2(reinterpret_cast<Bytef *>(deflated.data()), &length,
+              reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()), 6);
+    deflated.truncate(qsizetype(length));
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = bitDepth;
+    ihdr[9] = colourType;
+    ihdr[12] = interlaced ? 1 : 0;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", deflated)
+        + pngChunk("IEND", {});
+}
+
+// The picture as an interlaced 8-bit RGBA PNG, rows unfiltered.
+inline QByteArray interlacedPng(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    QByteArray raw;
+    for (const auto &[row, column, rowStep, columnStep] : adam7) {
+        if (column >= image.width() || row >= image.height())
+            continue;
+        for (int y = row; y < image.height(); y += rowStep) {
+            raw += '\0';
+            for (int x = column; x < image.width(); x += columnStep) {
+                const QRgb pixel = image.pixel(x, y);
+                raw += char(qRed(pixel));
+                raw += char(qGreen(pixel));
+                raw += char(qBlue(pixel));
+                raw += char(qAlpha(pixel));
+            }
+        }
+    }
+    return pngOfRows(quint32(image.width()), quint32(image.height()), 8, 6, true, raw);
+}
+
+// The costliest picture the readers accept: `side` x `side` at 16 bits a
+// sample with alpha, interlaced, every row of every pass filtered by the
+// slowest filter (Paeth). Its pixels are zeros but for the first, `seed`,
+// so that pictures of other seeds are other streams.
+inline QByteArray costliestPng(quint32 side, quint8 seed)
+{
+    constexpr int pixelBytes = 8;
+    QByteArray raw;
+    for (const auto &[row, column, rowStep, columnStep] : adam7) {
+        const qsizetype width = (qsizetype(side) - column + columnStep - 1) / columnStep;
+        const qsizetype height = (qsizetype(side) - row + rowStep - 1) / rowStep;
+        if (width <= 0 || height <= 0)
+            continue;
+        QByteArray line(1 + width * pixelBytes, '\0');
+        line[0] = 4; // Paeth
+        raw += line.repeated(height);
+    }
+    raw[1] = char(seed);
+    return pngOfRows(side, side, 16, 6, true, raw);
+}
+
+// The types of the chunks of a PNG stream, in order, up to IEND.
+inline QList<QByteArray> pngChunkTypes(const QByteArray &png)
+{
+    QList<QByteArray> types;
+    qsizetype pos = 8;
+    while (pos + 12 <= png.size()) {
+        types << png.mid(pos + 4, 4);
+        pos += 12 + qFromBigEndian<quint32>(png.constData() + pos);
+        if (types.last() == "IEND")
+            break;
+    }
+    return types;
+}
+
+// Whether a stream holds only what makes its picture: the chunks every
+// reader needs to draw it, and the pixel size that Qt writes.
+inline bool holdsOnlyPictureChunks(const QByteArray &png)
+{
+    static const QList<QByteArray> picture = {"IHDR", "PLTE", "tRNS", "pHYs", "IDAT", "IEND"};
+    const QList<QByteArray> types = pngChunkTypes(png);
+    return !types.isEmpty() && types.last() == "IEND"
+        && std::all_of(types.begin(), types.end(), [](const QByteArray &t) { return picture.contains(t); });
+}
+
+// The PNG with `chunks` just before its IEND.
+inline QByteArray withChunksBeforeIend(const QByteArray &png, const QByteArray &chunks)
+{
+    return png.left(png.size() - 12) + chunks + png.right(12);
 }
 
 using Rgb16 = std::array<quint16, 3>;

@@ -21,7 +21,7 @@ inline QColor seedColour(int seed)
     return QColor::fromHsv((seed * 37) % 360, 200, 100 + (seed * 53) % 150);
 }
 
-inline QImage cardPicture(int seed, QSize size = QSize(CARD_WIDTH, CARD_HEIGHT),
+inline QImage cardPicture(int seed, QSize size = QSize(cardWidth, cardHeight),
                           QImage::Format format = QImage::Format_RGB32)
 {
     QImage image(size, format);
@@ -33,7 +33,7 @@ inline QImage cardPicture(int seed, QSize size = QSize(CARD_WIDTH, CARD_HEIGHT),
 inline TCardImages distinctCardImages(int base = 0)
 {
     TCardImages images;
-    for (int s = 0; s < CardImageCount; ++s)
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
         images[s].assignPixels(cardPicture(base + s));
     return images;
 }

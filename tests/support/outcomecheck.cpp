@@ -1,7 +1,9 @@
 #include "outcomecheck.h"
 
+#include "craftedpictures.h"
 #include "fixtures.h"
 #include "outcomes.h"
+#include "cardimport.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -50,7 +52,7 @@ Outcome run(Call call)
 // -1 when every slot holds the same picture, else the first slot that differs.
 int firstChangedSlot(const TCardImages &a, const TCardImages &b)
 {
-    for (int s = 0; s < CardImageCount; ++s) {
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
         if (a[s].encoded() != b[s].encoded() || a[s].image() != b[s].image())
             return s;
     }
@@ -83,12 +85,15 @@ QString checkAllowed(const QString &call, const Outcome &o)
 }
 
 // A set that was read in full must survive being written and read again
-// unchanged: that is what the editor does with a set it opened.
+// unchanged: that is what the editor does with a set it opened. What it
+// writes holds the pictures and nothing else.
 QString checkRoundTrip(const Outcome &o)
 {
-    for (int s = 0; s < CardImageCount; ++s) {
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s) {
         if (o.images[s].isEmpty())
             return QStringLiteral("readCardsSet gave true but left slot %1 empty").arg(s);
+        if (!crafted::holdsOnlyPictureChunks(o.images[s].encoded()))
+            return QStringLiteral("slot %1 would be written with chunks that are no part of its picture").arg(s);
     }
     QBuffer out;
     out.open(QIODevice::WriteOnly);
@@ -113,26 +118,26 @@ QString checkRoundTrip(const Outcome &o)
 // between them, not a copy each.
 QString checkSharing(const QByteArray &file, const Outcome &o)
 {
-    std::array<int, CardImageCount> lastEntry;
+    std::array<int, CARD_IMAGE_COUNT> lastEntry;
     lastEntry.fill(-1);
     const auto entry = [&file](int e) {
         return decodeCardsSetEntry(file.constData() + file.size() - CARDS_SET_TRAILER_SIZE
                                    + CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE + e * CARDS_SET_ENTRY_SIZE);
     };
-    for (int e = 0; e < CardImageCount; ++e)
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
         lastEntry[entry(e).Index] = e;
-    for (int a = 0; a < CardImageCount; ++a) {
-        if (o.images[a].encoded().size() > qsizetype(MaxCardsSetEntrySize))
+    for (int a = 0; a < CARD_IMAGE_COUNT; ++a) {
+        if (o.images[a].encoded().size() > qsizetype(maxCardsSetEntrySize))
             return QStringLiteral("readCardsSet gave true with %1 bytes in slot %2").arg(o.images[a].encoded().size()).arg(a);
         // A slot that no entry names keeps the picture it held.
-        for (int b = a + 1; b < CardImageCount && lastEntry[a] >= 0; ++b) {
+        for (int b = a + 1; b < CARD_IMAGE_COUNT && lastEntry[a] >= 0; ++b) {
             if (lastEntry[b] < 0)
                 continue;
             const TCardsSetEntry ea = entry(lastEntry[a]);
             const TCardsSetEntry eb = entry(lastEntry[b]);
             if (ea.Offset == eb.Offset && ea.Size == eb.Size
-                && (o.images[a].encoded().constData() != o.images[b].encoded().constData()
-                    || o.images[a].image().constBits() != o.images[b].image().constBits()))
+                && (o.images[a].image().constBits() != o.images[b].image().constBits()
+                    || o.images[a].encoded() != o.images[b].encoded()))
                 return QStringLiteral("slots %1 and %2 come from the same bytes but hold two pictures").arg(a).arg(b);
         }
     }
@@ -249,14 +254,14 @@ QString checkImport(const QString &call, const Outcome &o, int slot, bool opaque
     if (o.threw())
         return checkUntouchedImages(call, o);
 
-    if (slot < 0 || slot >= CardImageCount)
+    if (slot < 0 || slot >= CARD_IMAGE_COUNT)
         return describe(call, o) + QStringLiteral(" for a slot that does not exist");
     TCardImages others = o.images;
     others[slot] = filledImages()[slot];
     if (int changed = firstChangedSlot(others, filledImages()); changed >= 0)
         return describe(call, o) + QStringLiteral(" but also changed slot %1").arg(changed);
     const TPNGObject &picture = o.images[slot];
-    if (picture.width() != CARD_WIDTH || picture.height() != CARD_HEIGHT)
+    if (picture.width() != cardWidth || picture.height() != cardHeight)
         return describe(call, o) + QStringLiteral(" with a picture of %1 x %2").arg(picture.width()).arg(picture.height());
     if (opaque && picture.image().hasAlphaChannel())
         return describe(call, o) + QStringLiteral(" and brought transparency in");
@@ -266,7 +271,9 @@ QString checkImport(const QString &call, const Outcome &o, int slot, bool opaque
     static const QByteArray iend("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
     if (!stream.endsWith(iend))
         return describe(call, o) + QStringLiteral(" but its stream does not end with IEND");
-    if (stream.size() > qsizetype(MaxCardsSetEntrySize))
+    if (!crafted::holdsOnlyPictureChunks(stream))
+        return describe(call, o) + QStringLiteral(" but its stream holds chunks that are no part of the picture");
+    if (stream.size() > qsizetype(maxCardsSetEntrySize))
         return describe(call, o) + QStringLiteral(" with a stream of %1 bytes").arg(stream.size());
     // What the slot shows must be what a save writes.
     TPNGObject reloaded;
@@ -286,13 +293,13 @@ Verdict checkPictureFileUnguarded(const QByteArray &file, const QString &extensi
         });
     };
     const Outcome inRange = importInto(3);
-    const Outcome outOfRange = importInto(CardImageCount);
+    const Outcome outOfRange = importInto(CARD_IMAGE_COUNT);
     QFile::remove(path);
 
     const bool opaque = extension != QLatin1String(".png");
     const QString call = QStringLiteral("ImportCardImage of a \"%1\" file").arg(extension);
     for (const QString &v : {checkImport(call + QStringLiteral(" into slot 3"), inRange, 3, opaque),
-                             checkImport(call + QStringLiteral(" into slot 10"), outOfRange, CardImageCount, opaque)}) {
+                             checkImport(call + QStringLiteral(" into slot 10"), outOfRange, CARD_IMAGE_COUNT, opaque)}) {
         if (!v.isEmpty())
             return {v, inRange.kind};
     }

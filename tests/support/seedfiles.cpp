@@ -38,7 +38,7 @@ QByteArray flipped(QByteArray file, qsizetype at)
 QList<QByteArray> tinyStreams()
 {
     QList<QByteArray> streams;
-    for (int s = 0; s < CardImageCount; ++s)
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
         streams << png(stripedPicture(3, 2, s));
     return streams;
 }
@@ -46,8 +46,8 @@ QList<QByteArray> tinyStreams()
 TCardImages cardImages()
 {
     TCardImages images;
-    for (int s = 0; s < CardImageCount; ++s)
-        images[s].assignPixels(stripedPicture(CARD_WIDTH, CARD_HEIGHT, s));
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
+        images[s].assignPixels(stripedPicture(cardWidth, cardHeight, s));
     return images;
 }
 
@@ -68,13 +68,13 @@ QList<SeedFile> cardsSetSeeds()
 
     QList<QByteArray> reversed;
     QByteArray reversedEntries;
-    for (int e = CardImageCount - 1; e >= 0; --e)
+    for (int e = CARD_IMAGE_COUNT - 1; e >= 0; --e)
         reversedEntries += valid.mid(entryPos(valid, e), CARDS_SET_ENTRY_SIZE);
     QByteArray entriesReversed = valid;
     entriesReversed.replace(entryPos(valid, 0), reversedEntries.size(), reversedEntries);
 
     QByteArray sameData = valid;
-    for (int e = 1; e < CardImageCount; ++e)
+    for (int e = 1; e < CARD_IMAGE_COUNT; ++e)
         sameData = withEntry(sameData, e, e, entryField(valid, 0, 4), entryField(valid, 0, 8));
 
     const QByteArray twoHundred = withEntry(bareSet(QByteArray(32, 'x'), "Petit"), 0, 0, 0xFFFFFFF0u, 8);
@@ -91,26 +91,42 @@ QList<SeedFile> cardsSetSeeds()
     // Ten entries naming one small stream of 5000 x 6000 pixels: 30 KB of
     // file that would make the reader hold over a gigabyte of pixels.
     const QByteArray bomb = blankPng(5000, 6000);
-    QByteArray tenBombs = assembleSet(QList<QByteArray>(CardImageCount, QByteArray()), "Bombe");
+    QByteArray tenBombs = assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, QByteArray()), "Bombe");
     tenBombs.insert(CARDS_SET_HEADER_SIZE, bomb);
-    for (int e = 0; e < CardImageCount; ++e)
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
         tenBombs = withEntry(tenBombs, e, e, quint32(bomb.size()), CARDS_SET_HEADER_SIZE);
 
     // Ten entries naming one 200 KB range: a picture and its zero padding.
-    QByteArray tenShare = assembleSet(QList<QByteArray>(CardImageCount, QByteArray()), "Partage");
+    QByteArray tenShare = assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, QByteArray()), "Partage");
     const QByteArray padded = tiny[0] + QByteArray(200 * 1024, '\0');
     tenShare.insert(CARDS_SET_HEADER_SIZE, padded);
-    for (int e = 0; e < CardImageCount; ++e)
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
         tenShare = withEntry(tenShare, e, e, quint32(padded.size()), CARDS_SET_HEADER_SIZE);
 
     // An entry one byte larger than any card may be, all of it in the file.
     QList<QByteArray> oversized = tiny;
-    oversized[6] = tiny[6] + QByteArray(qsizetype(MaxCardsSetEntrySize) + 1 - tiny[6].size(), '\0');
+    oversized[6] = tiny[6] + QByteArray(qsizetype(maxCardsSetEntrySize) + 1 - tiny[6].size(), '\0');
 
     QList<QByteArray> tail = tiny;
     tail[3] = tiny[3] + QByteArray(1000, 'x');
     QByteArray gap = valid;
     gap.insert(trailer, QByteArray(500, '\x7F'));
+
+    // Compressed data going on after the rows: within the limit, and far
+    // past it (64 KB holding 60 MB of zeros); one accepted stream under ten
+    // sizes; pictures carrying what a written set may not.
+    QList<QByteArray> stalling = tiny;
+    stalling[2] = pngStallingAfterRows(7, 5, 64 * 1024);
+    QList<QByteArray> zeros = tiny;
+    zeros[8] = pngStallingAfterRows(7, 5, 8 * 1024);
+    QByteArray tenSizes = assembleSet(QList<QByteArray>(CARD_IMAGE_COUNT, QByteArray()), "Tailles");
+    tenSizes.insert(CARDS_SET_HEADER_SIZE, tiny[1] + QByteArray(CARD_IMAGE_COUNT - 1, '\0'));
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e)
+        tenSizes = withEntry(tenSizes, e, e, quint32(tiny[1].size() + e), CARDS_SET_HEADER_SIZE);
+    QList<QByteArray> extras = tiny;
+    extras[0] = withChunks(tiny[0], zTXtBomb(1'000'000) + pngChunk("gAMA", QByteArray("\0\0\xB1\x8F", 4)));
+    extras[5] = withChunksBeforeIend(tiny[5], pngChunk("IDAT", QByteArray(20, 'x')) + tEXt(30));
+    extras[6] = interlacedPng(stripedPicture(9, 6, 6, QImage::Format_ARGB32));
 
     QByteArray nameTooLong = valid;
     nameTooLong[trailer + CARDS_SET_HEADER_SIZE] = char(255);
@@ -152,32 +168,36 @@ QList<SeedFile> cardsSetSeeds()
         {"png-tail-after-iend", assembleSet(tail, "Queue"), "true"},
         {"gap-before-trailer", gap, "true"},
         {"bytes-after-trailer", valid + QByteArray(7, '\0'), "false"},
+        {"png-stalling-after-rows", assembleSet(stalling, "Lent"), "EDecodeError"},
+        {"png-zeros-after-rows", assembleSet(zeros, "Zeros"), "true"},
+        {"one-stream-ten-sizes", tenSizes, "true"},
+        {"png-extra-chunks-and-interlaced", assembleSet(extras, "Extras"), "true"},
     };
 }
 
 QList<SeedFile> pictureSeeds()
 {
-    const QImage card = stripedPicture(CARD_WIDTH, CARD_HEIGHT, 3);
+    const QImage card = stripedPicture(cardWidth, cardHeight, 3);
     const QByteArray cardPng = png(card);
     const QByteArray cardJpeg = crafted::encode(card, "jpeg");
     const QByteArray cardBmp = crafted::encode(card, "bmp");
     const QByteArray textBombs = crafted::withChunks(
         cardPng, crafted::zTXtBomb(30'000'000) + crafted::zTXtBomb(30'000'000) + crafted::tEXt(200));
-    const QList<crafted::Rgb16> grey16(CARD_WIDTH * CARD_HEIGHT, crafted::Rgb16{0x9E9E, 0x9E9E, 0x9E9E});
-    const QByteArray rle = crafted::bmpRle8({CARD_WIDTH, CARD_HEIGHT}, 20, qRgb(250, 220, 30), qRgb(40, 120, 200));
+    const QList<crafted::Rgb16> grey16(cardWidth * cardHeight, crafted::Rgb16{0x9E9E, 0x9E9E, 0x9E9E});
+    const QByteArray rle = crafted::bmpRle8({cardWidth, cardHeight}, 20, qRgb(250, 220, 30), qRgb(40, 120, 200));
     return {
         {"png-100x160.png", cardPng, "true"},
-        {"png-100x160-alpha.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 4, QImage::Format_ARGB32)), "true"},
-        {"png-100x160-palette.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 5, QImage::Format_Indexed8)), "true"},
-        {"png-100x160-gray16.png", png(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 6, QImage::Format_Grayscale16)), "true"},
+        {"png-100x160-alpha.png", png(stripedPicture(cardWidth, cardHeight, 4, QImage::Format_ARGB32)), "true"},
+        {"png-100x160-palette.png", png(stripedPicture(cardWidth, cardHeight, 5, QImage::Format_Indexed8)), "true"},
+        {"png-100x160-gray16.png", png(stripedPicture(cardWidth, cardHeight, 6, QImage::Format_Grayscale16)), "true"},
         {"bmp-100x160.bmp", cardBmp, "true"},
         {"bmp-100x160-palette.bmp", crafted::encode(card.convertToFormat(QImage::Format_Indexed8), "bmp"), "true"},
         {"bmp-100x160-mono.bmp", crafted::encode(card.convertToFormat(QImage::Format_Mono), "bmp"), "true"},
         {"bmp-3x2.bmp", crafted::encode(stripedPicture(3, 2, 11), "bmp"), "false"},
         {"jpeg-100x160.jpg", cardJpeg, "true"},
-        {"png-160x100.png", png(stripedPicture(CARD_HEIGHT, CARD_WIDTH, 7)), "false"},
-        {"bmp-101x160.bmp", crafted::encode(stripedPicture(CARD_WIDTH + 1, CARD_HEIGHT, 8), "bmp"), "false"},
-        {"jpeg-100x161.jpeg", crafted::encode(stripedPicture(CARD_WIDTH, CARD_HEIGHT + 1, 9), "jpeg"), "false"},
+        {"png-160x100.png", png(stripedPicture(cardHeight, cardWidth, 7)), "false"},
+        {"bmp-101x160.bmp", crafted::encode(stripedPicture(cardWidth + 1, cardHeight, 8), "bmp"), "false"},
+        {"jpeg-100x161.jpeg", crafted::encode(stripedPicture(cardWidth, cardHeight + 1, 9), "jpeg"), "false"},
         {"png-1x1.png", png(stripedPicture(1, 1, 10)), "false"},
         {"png-60000x60000.png", pngClaimingSize(cardPng, {60000, 60000}), "false"},
         {"jpeg-60000x60000.jpg", jpegClaimingSize(cardJpeg, 60000, 60000), "false"},
@@ -188,20 +208,32 @@ QList<SeedFile> pictureSeeds()
         {"png-cut-in-idat.png", cardPng.chopped(20), "EDecodeError"},
         {"png-no-iend.png", cardPng.chopped(12), "EDecodeError"},
         {"png-text-chunks.png", textBombs, "true"},
-        {"png-texts-over-budget.png", crafted::withChunks(cardPng, crafted::tEXt(MaxPngAncillaryBytes)),
+        {"png-texts-over-budget.png", crafted::withChunks(cardPng, crafted::tEXt(maxPngAncillaryBytes)),
          "EDecodeError"},
         {"png-trailing-bytes.png", cardPng + QByteArray(4096, '\x5A'), "true"},
         {"png-trailing-picture.png", cardPng + cardPng, "true"},
         {"png-16bit-transparent-colour.png",
-         crafted::png16WithTransparentColour(CARD_WIDTH, grey16, {0x1234, 0x5678, 0x9ABC}), "true"},
-        {"bmp-truncated.bmp", cardBmp.chopped(CARD_WIDTH * 3 * 5), "EDecodeError"},
-        {"bmp-v5-alpha.bmp", crafted::bmpWithAlpha(stripedPicture(CARD_WIDTH, CARD_HEIGHT, 12, QImage::Format_ARGB32)),
+         crafted::png16WithTransparentColour(cardWidth, grey16, {0x1234, 0x5678, 0x9ABC}), "true"},
+        {"bmp-truncated.bmp", cardBmp.chopped(cardWidth * 3 * 5), "EDecodeError"},
+        {"bmp-v5-alpha.bmp", crafted::bmpWithAlpha(stripedPicture(cardWidth, cardHeight, 12, QImage::Format_ARGB32)),
          "true"},
         {"bmp-top-down.bmp", crafted::bmpTopDown(card), "true"},
         {"bmp-rle8.bmp", rle, "true"},
         {"bmp-rle8-truncated.bmp", rle.left(rle.size() / 2), "EDecodeError"},
         {"jpeg-truncated.jpg", cardJpeg.left(cardJpeg.size() * 2 / 3), "EDecodeError"},
         {"jpeg-no-end-marker.jpg", cardJpeg.chopped(2), "EDecodeError"},
+        {"png-stalling-after-rows.png", crafted::pngStallingAfterRows(cardWidth, cardHeight, 64 * 1024),
+         "EDecodeError"},
+        {"png-zeros-after-rows.png", crafted::pngStallingAfterRows(cardWidth, cardHeight, 8 * 1024), "true"},
+        {"png-twenty-ztxt.png", crafted::withChunks(cardPng, crafted::zTXtBomb(1'000'000).repeated(20)), "true"},
+        {"png-colour-chunks.png",
+         crafted::withChunks(cardPng, crafted::pngChunk("gAMA", QByteArray("\0\0\xB1\x8F", 4))
+                                          + crafted::pngChunk("sRGB", QByteArray(1, '\0'))),
+         "true"},
+        {"png-data-after-stream.png",
+         crafted::withChunksBeforeIend(cardPng, crafted::pngChunk("IDAT", QByteArray(50, 'x'))), "true"},
+        {"png-interlaced.png", crafted::interlacedPng(stripedPicture(cardWidth, cardHeight, 13, QImage::Format_ARGB32)),
+         "true"},
     };
 }
 

@@ -335,7 +335,7 @@ CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const Q
         const int scans = jpegScansToEnd(bytes);
         if (scans < 0)
             failTruncated(name, format);
-        if (scans > MaxJpegScans)
+        if (scans > maxJpegScans)
             failPhoto(name, format, QStringLiteral("trop de passes (%1) pour une photo.").arg(scans));
         return {bytes, scans};
     }

@@ -26,7 +26,7 @@ const char *photoFormatForName(const QString &fileName);
 // The bytes to give the reader: the same bytes, or for PNG a stream that
 // holds only the chunks the pixels and colours need; for a JPEG, its number
 // of scans too. Throws EDecodeError for a picture that ends early or whose
-// structure is broken, and for a JPEG beyond MaxJpegScans.
+// structure is broken, and for a JPEG beyond maxJpegScans.
 struct CompletePhoto {
     QByteArray bytes;
     int jpegScans = 0;

@@ -68,10 +68,10 @@ PhotoHeader readPhotoHeader(const CompletePhoto &photo, const char *format, cons
         failPhoto(name, format, QStringLiteral("en-tête invalide."));
     const qint64 pixels = qint64(header.stored.width()) * header.stored.height();
     const bool jpeg = std::strcmp(format, "jpeg") == 0;
-    const qint64 maxPixels = !jpeg ? MaxFullDecodePixels
-        : photo.jpegScans > 1      ? MaxMultiScanJpegPixels
+    const qint64 maxPixels = !jpeg ? maxFullDecodePixels
+        : photo.jpegScans > 1      ? maxMultiScanJpegPixels
                                    : std::numeric_limits<qint64>::max();
-    if (header.stored.width() > MaxPhotoSide || header.stored.height() > MaxPhotoSide || pixels > maxPixels) {
+    if (header.stored.width() > maxPhotoSide || header.stored.height() > maxPhotoSide || pixels > maxPixels) {
         failPhoto(name, format,
                   QStringLiteral("l'image est trop grande (%1 x %2 pixels).")
                       .arg(header.stored.width())

@@ -28,10 +28,6 @@ struct InterruptedSave {
 // the way; the copies of saves still running are not looked at.
 QList<InterruptedSave> findInterruptedSaves();
 
-// Puts the copy back over its file, as a save does, then drops the copy.
-// Throws as writeFileAtomically does; the copy stays then.
-void restoreInterruptedSave(const InterruptedSave &save);
-
 // Keeps the copy under a name the user can recognise, in the same folder,
 // and forgets which file it belonged to. Returns the copy's new path.
 // Throws EFCreateError when it cannot be renamed.

@@ -19,10 +19,7 @@ enum class InputStatus { Opened, Missing, NotRegular };
 // the cause in French, for any other failure.
 InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QString &shownName);
 
-// The cause of a failed system call in French, as a message's second half
-// ("il n'y a plus de place sur le disque"); the system's own text, with
-// its number, for a cause that no French text covers.
-QString systemErrorText(int errnum);
-
-// The message's second half for a file that is not a regular one.
-QString notRegularFileText();
+// Reads a whole picture file, opened as openInputFile does. Throws
+// EFOpenError (also for a FIFO, device or folder), EReadError (also for a
+// file larger than maxPictureFileSize, or when memory runs out).
+QByteArray readWholeFile(const QString &fileName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "savecopies.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,3 +32,8 @@
 // overwriting in place (the message says where its copy is kept if not).
 // Messages name the file and give the cause in French.
 void writeFileAtomically(const QString &fileName, const QByteArray &bytes);
+
+// Puts the copy an interrupted save kept (savecopies.h) back over its file,
+// as a save does, then drops the copy. Throws as writeFileAtomically does;
+// the copy stays then.
+void restoreInterruptedSave(const InterruptedSave &save);

@@ -10,7 +10,10 @@ class QIODevice;
 // unchanged when a set is saved (so a set re-saved as it was loaded comes
 // out byte for byte the same), and the decoded pixels, already in a format
 // that QPainter draws without converting (RGB32, or premultiplied ARGB when
-// the picture has alpha).
+// the picture has alpha). A stream that carries more than the picture is
+// not kept: chunks other than IHDR, PLTE, tRNS, pHYs, IDAT and IEND (texts,
+// colour profiles, EXIF), compressed data after its last row, a bad CRC.
+// Its pixels are encoded afresh whenever the stream is asked for.
 //
 // A default-constructed object is empty: it has no picture, width and
 // height 0, and writes only the 8-byte PNG signature.
@@ -21,7 +24,7 @@ class TPNGObject {
 public:
     TPNGObject() = default;
 
-    bool isEmpty() const { return m_encoded.isEmpty(); }
+    bool isEmpty() const { return m_image.isNull(); }
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
 
@@ -40,8 +43,8 @@ public:
     // dropped. The pixels are taken unscaled.
     void assignPixels(const QImage &pixels);
 
-    // The complete PNG data stream (signature up to IEND); the signature
-    // alone when empty.
+    // The complete PNG data stream (signature up to IEND), holding only the
+    // chunks that make the picture; the signature alone when empty.
     QByteArray encoded() const;
 
     // Writes encoded() to the device. Throws EWriteError.

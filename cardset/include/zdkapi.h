@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardsetlimits.h"
 #include "errors.h"
 #include "pngimage.h"
 
@@ -8,18 +9,20 @@
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QIODevice;
 
+// Constants of the file's layout are in capitals, but for CardsSetMagic,
+// the name the format has always given its magic; any other is camelCase.
+
 // The ten pictures of a card set. Slot 0 is the card back; slot v (1 to 9)
 // is the face of the two cards of value v.
-inline constexpr int CardImageCount = 10;
-using TCardImages = std::array<TPNGObject, CardImageCount>;
+inline constexpr int CARD_IMAGE_COUNT = 10;
+using TCardImages = std::array<TPNGObject, CARD_IMAGE_COUNT>;
 
 // Every card picture is this size; only the import enforces it.
-inline constexpr int CARD_WIDTH = 100;
-inline constexpr int CARD_HEIGHT = 160;
+inline constexpr int cardWidth = 100;
+inline constexpr int cardHeight = 160;
 
 // A name holds at most this many characters in a file.
 inline constexpr int CARDS_SET_NAME_MAX = 31;
@@ -61,13 +64,7 @@ static_assert(sizeof(TCardsSetEntry) == CARDS_SET_ENTRY_SIZE);
 static_assert(CardsSetMagic.size() == CARDS_SET_HEADER_SIZE);
 static_assert(CARDS_SET_TRAILER_SIZE
               == CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE
-                  + CardImageCount * CARDS_SET_ENTRY_SIZE);
-
-// The largest picture stream an entry may hold, read or written. A 100 x 160
-// card takes 64 000 bytes as raw RGBA, so a real card's PNG stays far below
-// even stored without compression; the bound keeps what a forged set can
-// make the readers hold to ten of these, whatever the file's size.
-inline constexpr quint32 MaxCardsSetEntrySize = 1024 * 1024;
+                  + CARD_IMAGE_COUNT * CARDS_SET_ENTRY_SIZE);
 
 // Entries to and from their 12 bytes on disk (`bytes` holds at least 12).
 TCardsSetEntry decodeCardsSetEntry(const char *bytes);
@@ -83,7 +80,7 @@ void FreeCardImages(TCardImages &Images);
 
 // Writes the set as writeFileAtomically does (atomicfile.h). Refuses
 // (ERangeError) a set in which a slot holds no picture or a picture larger
-// than MaxCardsSetEntrySize, before touching the disk. Names longer than 31
+// than maxCardsSetEntrySize, before touching the disk. Names longer than 31
 // characters are cut to 31. Returns true whenever it returns.
 // Throws EFCreateError, EWriteError, ERangeError.
 bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name);
@@ -96,7 +93,7 @@ bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QStr
 // succeeded are they applied to Images in file order. On any error Images
 // is unchanged. Throws EFOpenError, EReadError (also for an entry beyond
 // the end or when memory runs out), ERangeError (an Index above 9, a Size
-// above MaxCardsSetEntrySize), EDecodeError.
+// above maxCardsSetEntrySize), EDecodeError.
 bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name);
 
 // Reads only the name from the trailer. False, name untouched, when no such
@@ -117,20 +114,3 @@ void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &
                    const QString &origin);
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin);
 bool readCardsSetName(QIODevice &device, QString &name, const QString &origin);
-
-// How the import tells the user of a refusal; the editor shows a modal
-// warning box, tests record the text.
-using WarningSink = std::function<void(const QString &text)>;
-
-// Puts one picture file (".bmp", ".jpg", ".jpeg" or ".png", by extension,
-// in any case) of exactly 100 x 160 pixels into Images[slot]. A wrong
-// extension or size is refused through `warn` and gives false with the
-// slot untouched. Throws EFOpenError, EDecodeError, and ERangeError when
-// slot is outside 0 to 9.
-bool ImportCardImage(const QString &fileName, TCardImages &Images, int slot,
-                     const WarningSink &warn);
-
-// Rebuild the PNG picture from a decoded bitmap or JPEG picture, without
-// transparency.
-void BitmapToPNG(const QImage &bitmap, TPNGObject &png);
-void JPEGToPNG(const QImage &jpeg, TPNGObject &png);

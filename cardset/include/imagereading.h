@@ -1,0 +1,50 @@
+#pragma once
+
+#include "cardsetlimits.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// Decoding of picture bytes in one named format, never sniffed from the
+// content: a ".png" that holds JPEG data must fail as PNG. What decoding
+// may cost is bounded by cardsetlimits.h alone.
+
+enum class PictureFormat { Bmp, Jpeg, Png };
+
+// The format that a picture file's extension selects; none for any other.
+// The extension is the text from the last dot, unless a path separator
+// follows it, compared after lower-casing A to Z.
+std::optional<PictureFormat> pictureFormatForName(const QString &fileName);
+
+// The size the format's header announces, read without decoding pixels.
+// Throws EDecodeError when the header is unreadable.
+QSize pictureSize(const QByteArray &bytes, PictureFormat format, const QString &origin);
+// The same, or an invalid size when the header is unreadable, as it may be
+// in the first bytes of a file read only in part.
+QSize announcedPictureSize(const QByteArray &bytes, PictureFormat format);
+
+// Whether a decoded picture keeps its transparency. Dropping it keeps each
+// pixel's colour, also where it was fully transparent, so that a picture
+// stored without transparency shows what its file held.
+enum class Transparency { Keep, Drop };
+
+// The decoded pixels: RGB32, or premultiplied ARGB when transparency is kept
+// and the picture has some, so that painting never converts. Throws
+// EDecodeError for anything that is not one complete picture: a header
+// announcing more than maxPictureSide on a side, data that ends before the
+// last pixel, PNG chunks or data beyond the limits.
+QImage decodePicture(const QByteArray &bytes, PictureFormat format, const QString &origin,
+                     Transparency transparency = Transparency::Keep);
+
+// A picture file read and decoded under the same limits, its format chosen
+// by its extension; for showing a picture before it is chosen. Throws
+// EFOpenError, EReadError, EDecodeError (also for an unsupported extension).
+QImage decodePictureFile(const QString &fileName);
+
+// The picture's pixels as RGB32 with full alpha. From straight alpha each
+// pixel keeps its colour, also where it was fully transparent.
+QImage withoutTransparency(QImage image);
