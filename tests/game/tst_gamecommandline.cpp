@@ -16,7 +16,7 @@ private slots:
 
 void TestGameCommandLine::initTestCase()
 {
-    QVERIFY2(installFrenchQt(*qApp), "Qt's French translation is not installed");
+    QVERIFY2(installFrenchQt(*QCoreApplication::instance()), "Qt's French translation is not installed");
     QCoreApplication::setApplicationName(QStringLiteral("Zelki"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 }
