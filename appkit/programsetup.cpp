@@ -5,6 +5,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -48,6 +49,25 @@ void acceptQtOptions(QCommandLineParser &parser)
         hidden(name, "valeur");
     for (const char *name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
         hidden(name);
+}
+
+CommandLineAnswer parseCommandLine(QCommandLineParser &parser, const QByteArrayList &arguments)
+{
+    const QCommandLineOption help = addFrenchHelpOption(parser);
+    const QCommandLineOption version = parser.addVersionOption();
+    acceptQtOptions(parser);
+    QStringList decoded;
+    for (const QByteArray &argument : arguments)
+        decoded << QFile::decodeName(argument);
+    if (!parser.parse(decoded))
+        return {true, 1, parser.errorText()};
+    if (parser.isSet(help))
+        return {true, 0, parser.helpText()};
+    if (parser.isSet(version)) {
+        return {true, 0, QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
+                                                     QCoreApplication::applicationVersion())};
+    }
+    return {};
 }
 
 void setUpProgram(QCoreApplication &app, const ProgramIdentity &program)

@@ -35,6 +35,13 @@ QByteArrayList rawArguments(int argc, char **argv);
 // parser that runs before it accepts them, values and all.
 void acceptQtOptions(QCommandLineParser &parser);
 
+// Adds the help, the version and Qt's own options to `parser`, which holds
+// the program's description and its own arguments, and parses `arguments`
+// (the program's name first, as the system handed them over). Answers the
+// help, the version or a mistake; otherwise `given` is false and the parser
+// holds the rest for the caller.
+CommandLineAnswer parseCommandLine(QCommandLineParser &parser, const QByteArrayList &arguments);
+
 // Everything both programs set up before their first widget: their names,
 // Qt's locale and texts in French whatever the desktop's language (every
 // text of ours is French, so sizes, dates and Qt's own words must be too),

@@ -1,7 +1,6 @@
 #include "commandline.h"
 
 #include "editorwindow.h"
-#include "frenchqt.h"
 #include "guard.h"
 
 #include <QCommandLineParser>
@@ -62,31 +61,19 @@ CommandLine readCommandLine(const QByteArrayList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Deckwright, l'éditeur des sets de cartes de Zelki."));
-    const QCommandLineOption help = addFrenchHelpOption(parser);
-    const QCommandLineOption version = parser.addVersionOption();
-    acceptQtOptions(parser);
     parser.addPositionalArgument(QStringLiteral("fichier"),
                                  QStringLiteral("Le set de cartes (.zdk) à ouvrir au démarrage."),
                                  QStringLiteral("[fichier]"));
 
     CommandLine line;
-    const auto answer = [&line](int exitCode, const QString &text) {
-        line.answer = {true, exitCode, text};
+    line.answer = parseCommandLine(parser, arguments);
+    if (line.answer.given)
         return line;
-    };
-    QStringList decoded;
-    for (const QByteArray &argument : arguments)
-        decoded << QFile::decodeName(argument);
-    if (!parser.parse(decoded))
-        return answer(1, parser.errorText());
-    if (parser.isSet(help))
-        return answer(0, parser.helpText());
-    if (parser.isSet(version))
-        return answer(0, QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
-                                                     QCoreApplication::applicationVersion()));
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1)
-        return answer(1, QStringLiteral("Un seul set de cartes peut être ouvert à la fois."));
+    if (files.size() > 1) {
+        line.answer = {true, 1, QStringLiteral("Un seul set de cartes peut être ouvert à la fois.")};
+        return line;
+    }
     if (!files.isEmpty()) {
         line.given = files.constFirst();
         line.nativePath = localPath(argumentBytes(arguments, line.given));

@@ -1,9 +1,6 @@
 #include "gamecommandline.h"
 
-#include "frenchqt.h"
-
 #include <QCommandLineParser>
-#include <QFile>
 
 namespace zelki {
 
@@ -17,28 +14,16 @@ CommandLine readCommandLine(const QByteArrayList &arguments, const QString &sets
                        "  %1 (ceux du jeu, dont Default.zdk)\n"
                        "  %2 (les vôtres, faits avec Deckwright)")
             .arg(setsPath, userPath));
-    const QCommandLineOption help = addFrenchHelpOption(parser);
-    const QCommandLineOption version = parser.addVersionOption();
-    acceptQtOptions(parser);
 
     CommandLine line;
-    const auto answer = [&line](int exitCode, const QString &text) {
-        line.answer = {true, exitCode, text};
+    line.answer = parseCommandLine(parser, arguments);
+    if (line.answer.given)
         return line;
-    };
-    QStringList decoded;
-    for (const QByteArray &argument : arguments)
-        decoded << QFile::decodeName(argument);
-    if (!parser.parse(decoded))
-        return answer(1, parser.errorText());
-    if (parser.isSet(help))
-        return answer(0, parser.helpText());
-    if (parser.isSet(version))
-        return answer(0, QStringLiteral("%1 %2").arg(QCoreApplication::applicationName(),
-                                                     QCoreApplication::applicationVersion()));
-    if (!parser.positionalArguments().isEmpty())
-        return answer(1, QStringLiteral("%1 : Zelki n'ouvre aucun fichier : « %2 ».")
-                             .arg(QCoreApplication::applicationName(), parser.positionalArguments().constFirst()));
+    if (!parser.positionalArguments().isEmpty()) {
+        line.answer = {true, 1,
+                       QStringLiteral("%1 : Zelki n'ouvre aucun fichier : « %2 ».")
+                           .arg(QCoreApplication::applicationName(), parser.positionalArguments().constFirst())};
+    }
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "photolimits.h"
+#include "picturechecks.h"
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -26,55 +27,6 @@ QString lowerExtension(const QString &fileName)
 [[noreturn]] void failTruncated(const QString &name, const char *format)
 {
     failPhoto(name, format, QStringLiteral("le fichier s'arrête avant la fin de l'image."));
-}
-
-// A JPEG runs from its start marker through its segments and scans to the
-// end marker (EOI); bytes after EOI are no part of it. The number of scans
-// (start-of-scan markers) on the way, or -1 when the end never comes.
-int jpegScansToEnd(const QByteArray &bytes)
-{
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype size = bytes.size();
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return -1;
-    qsizetype pos = 2;
-    int scans = 0;
-    for (;;) {
-        while (pos < size && data[pos] != 0xFF)
-            ++pos;
-        while (pos < size && data[pos] == 0xFF)
-            ++pos;
-        if (pos >= size)
-            return -1;
-        const unsigned char marker = data[pos++];
-        if (marker == 0xD9)
-            return scans;
-        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
-            continue;
-        if (size - pos < 2)
-            return -1;
-        const qsizetype length = qFromBigEndian<quint16>(data + pos);
-        if (length < 2 || size - pos < length)
-            return -1;
-        pos += length;
-        if (marker != 0xDA)
-            continue;
-        ++scans;
-        // Entropy-coded data: 0xFF is followed by a stuffed zero or a
-        // restart marker inside it; any other marker ends it.
-        for (;;) {
-            const void *ff = std::memchr(data + pos, 0xFF, size_t(size - pos));
-            if (!ff)
-                return -1;
-            pos = static_cast<const unsigned char *>(ff) - data;
-            if (pos + 1 >= size)
-                return -1;
-            const unsigned char next = data[pos + 1];
-            if (next != 0x00 && (next < 0xD0 || next > 0xD7))
-                break;
-            pos += 2;
-        }
-    }
 }
 
 // The chunks a photo's pixels and colours need; every other ancillary
@@ -123,107 +75,15 @@ QByteArray filteredPng(const QByteArray &bytes, const QString &name)
     failTruncated(name, "png");
 }
 
-// Qt's BMP reader keeps whatever its fresh image held where the data runs
-// short: every row of an uncompressed picture must be in the file, and a
-// run-length picture must write every pixel of every row.
-struct BmpLayout {
-    qint64 width = 0;
-    qint64 height = 0;
-    int bitCount = 0;
-    quint32 compression = 0;
-    qint64 dataStart = 0;
-};
-
-bool readBmpLayout(const QByteArray &bytes, BmpLayout &layout)
-{
-    const char *p = bytes.constData();
-    if (bytes.size() < 18 || p[0] != 'B' || p[1] != 'M')
-        return false;
-    const qint64 dataOffset = qFromLittleEndian<quint32>(p + 10);
-    const qint64 headerSize = qFromLittleEndian<quint32>(p + 14);
-    qint64 colours = 0;
-    int paletteEntry = 4;
-    if (headerSize == 12) { // OS/2 core header
-        if (bytes.size() < 26)
-            return false;
-        layout.width = qFromLittleEndian<quint16>(p + 18);
-        layout.height = qFromLittleEndian<quint16>(p + 20);
-        layout.bitCount = qFromLittleEndian<quint16>(p + 24);
-        paletteEntry = 3;
-    } else if (headerSize >= 40) {
-        if (bytes.size() < 54)
-            return false;
-        layout.width = qFromLittleEndian<qint32>(p + 18);
-        layout.height = qAbs(qint64(qFromLittleEndian<qint32>(p + 22)));
-        layout.bitCount = qFromLittleEndian<quint16>(p + 28);
-        layout.compression = qFromLittleEndian<quint32>(p + 30);
-        colours = qFromLittleEndian<quint32>(p + 46);
-    } else {
-        return false;
-    }
-    qint64 start = 14 + headerSize;
-    if (layout.bitCount <= 8)
-        start += (colours ? std::min<qint64>(colours, 256) : qint64(1) << layout.bitCount) * paletteEntry;
-    else if (headerSize < 108 && layout.compression == 3)
-        start += 12; // colour masks after a short header
-    else if (headerSize < 108 && layout.compression == 6)
-        start += 16;
-    layout.dataStart = std::max(start, dataOffset); // the reader skips forward, never back
-    return layout.width > 0 && layout.height > 0;
-}
-
-// Follows the run-length codes as Qt's reader does, without pixels: true
-// when every row is filled before the data or the codes end. A jump (delta
-// code) leaves pixels unwritten, so it counts as a gap.
-bool rleCoversPicture(const QByteArray &bytes, const BmpLayout &layout)
-{
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qint64 size = bytes.size();
-    const bool fourBits = layout.compression == 2;
-    qint64 pos = layout.dataStart;
-    qint64 x = 0;
-    qint64 y = 0;
-    while (y < layout.height) {
-        if (size - pos < 2)
-            return y == layout.height - 1 && x >= layout.width;
-        const unsigned count = data[pos];
-        const unsigned code = data[pos + 1];
-        pos += 2;
-        if (count > 0) {
-            x += count;
-        } else if (code == 0) {
-            if (x < layout.width)
-                return false;
-            x = 0;
-            ++y;
-        } else if (code == 1) {
-            return y == layout.height - 1 && x >= layout.width;
-        } else if (code == 2) {
-            return false;
-        } else {
-            qint64 length = fourBits ? (code + 1) / 2 : code;
-            length += length & 1;
-            if (size - pos < length)
-                return false;
-            pos += length;
-            x += code;
-        }
-    }
-    return true;
-}
-
 void checkBmp(const QByteArray &bytes, const QString &name)
 {
-    BmpLayout layout;
-    if (!readBmpLayout(bytes, layout))
-        return; // Qt's reader refuses such a header itself
-    if (layout.compression == 1 || layout.compression == 2) {
-        if (!rleCoversPicture(bytes, layout))
-            failPhoto(name, "bmp", QStringLiteral("les données compressées ne remplissent pas toute l'image."));
-    } else if (layout.compression == 0 || layout.compression == 3 || layout.compression == 6) {
-        const qint64 stride = (layout.width * layout.bitCount + 31) / 32 * 4;
-        if (bytes.size() - layout.dataStart < stride * layout.height)
-            failTruncated(name, "bmp");
+    switch (bmpCoverage(bytes)) {
+    case BmpCoverage::Whole:
+        break;
+    case BmpCoverage::RowsMissing:
+        failTruncated(name, "bmp");
+    case BmpCoverage::RunsLeaveGaps:
+        failPhoto(name, "bmp", QStringLiteral("les données compressées ne remplissent pas toute l'image."));
     }
 }
 
@@ -332,9 +192,10 @@ void failPhoto(const QString &name, const char *format, const QString &why)
 CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const QString &name)
 {
     if (std::strcmp(format, "jpeg") == 0) {
-        const int scans = jpegScansToEnd(bytes);
-        if (scans < 0)
+        const std::optional<int> walked = jpegScansToEnd(bytes);
+        if (!walked)
             failTruncated(name, format);
+        const int scans = *walked;
         if (scans > maxJpegScans)
             failPhoto(name, format, QStringLiteral("trop de passes (%1) pour une photo.").arg(scans));
         return {bytes, scans};

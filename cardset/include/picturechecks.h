@@ -1,0 +1,22 @@
+#pragma once
+
+// Whether a BMP or JPEG file holds all of the picture its header announces.
+// Qt's readers make up what a truncated file lacks (whatever a fresh BMP
+// held, grey JPEG rows), so the structure is walked before they see it.
+// These only answer; each caller names the file and the fault itself.
+
+#include <QByteArray>
+
+#include <optional>
+
+enum class BmpCoverage {
+    Whole,         // also for a header that Qt's reader refuses itself
+    RowsMissing,   // the file ends before the last row of an uncompressed picture
+    RunsLeaveGaps, // the run-length codes leave pixels unwritten
+};
+BmpCoverage bmpCoverage(const QByteArray &bytes);
+
+// A JPEG runs from its start marker through its segments and scans to the
+// end marker (EOI); bytes after EOI are no part of it. The number of scans
+// (start-of-scan markers) on the way, or nothing when the end never comes.
+std::optional<int> jpegScansToEnd(const QByteArray &bytes);
