@@ -60,6 +60,12 @@ void setUpProgram(QCoreApplication &app, const ProgramIdentity &program);
 template <typename Read>
 auto readCommandLineWithoutDisplay(int &argc, char **argv, const ProgramIdentity &program, Read &&read)
 {
+    // A start from a menu or a launcher gives no argument at all: there is
+    // nothing to answer, and making an application only to find that out
+    // would delay the window's first frame.
+    using Result = decltype(std::forward<Read>(read)(QByteArrayList{}));
+    if (argc <= 1)
+        return Result{};
     QCoreApplication app(argc, argv);
     setUpProgram(app, program);
     return std::forward<Read>(read)(rawArguments(argc, argv));
