@@ -122,8 +122,11 @@ BmpCoverage bmpCoverage(const QByteArray &bytes)
     case BMP_RGB:
     case BMP_BITFIELDS:
     case BMP_ALPHA_BITFIELDS: {
+        // Both sides come from the header: the rows' size times their number
+        // may pass 64 bits, the bytes there are per row may not.
         const qint64 stride = (layout->width * layout->bitCount + 31) / 32 * 4;
-        if (bytes.size() - layout->dataStart < stride * layout->height)
+        const qint64 available = bytes.size() - layout->dataStart;
+        if (available < 0 || (stride > 0 && available / stride < layout->height))
             return BmpCoverage::RowsMissing;
         break;
     }
