@@ -6,6 +6,7 @@
 #include <memory>
 
 class QDialog;
+class QDialogButtonBox;
 class QFileDialog;
 class QWidget;
 
@@ -98,3 +99,7 @@ QString chosenNameFilter(const QFileDialog &dialog);
 // "Name|*.a;*.b|…". This turns the second form into the first, each
 // caption kept whole.
 QString qtFilterFromPairs(const QString &pairs);
+
+// The "OK" and "Annuler" buttons of one of the programs' own dialogs, in
+// French whatever Qt's translation, wired to accept and reject it.
+QDialogButtonBox *okCancelButtons(QDialog &dialog);

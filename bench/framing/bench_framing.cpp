@@ -3,6 +3,7 @@
 // reduced scale alone; one redraw of the framing view during a drag or a
 // zoom step; ten 12-megapixel photos to ten cards, as a batch does.
 
+#include "fastestreporter.h"
 #include "framepainting.h"
 #include "photofiles.h"
 #include "photosource.h"
@@ -146,29 +147,8 @@ FRAMING_BENCHMARK(RedrawZoomStep);
 BENCHMARK(TenPhotosToTenCards)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(3)->ComputeStatistics("min", fastest);
 
-// Keeps each benchmark's fastest time per iteration for the figures printed
-// once every run is done; shows only the summaries.
-class FigureReporter : public benchmark::ConsoleReporter {
+class FigureReporter : public FastestReporter {
 public:
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        std::vector<Run> summaries;
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double perIteration = run.real_accumulated_time / double(run.iterations);
-                const auto known = seconds.find(run.run_name.function_name);
-                if (known == seconds.end() || perIteration < known->second)
-                    seconds[run.run_name.function_name] = perIteration;
-            } else if (run.aggregate_name == "median" || run.aggregate_name == "min") {
-                summaries.push_back(run);
-            }
-        }
-        if (!summaries.empty())
-            ConsoleReporter::ReportRuns(summaries);
-    }
-
     void printTime(const char *what, const std::string &name, double targetMs) const
     {
         const auto found = seconds.find(name);

@@ -280,12 +280,7 @@ void FramingDialog::createControls(const QString &slotCaption)
     m_status->setWordWrap(true);
     m_status->setFixedWidth(noteWidth);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(*this);
 
     auto *turns = new QHBoxLayout;
     turns->addWidget(m_turnLeft);

@@ -76,12 +76,7 @@ void PhotoReview::createControls()
     for (int index = 0; index < m_batch.cards.size(); ++index)
         grid->addWidget(createEntry(index), index / entriesPerRow, index % entriesPerRow, Qt::AlignTop);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = okCancelButtons(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
