@@ -84,7 +84,7 @@ void TForm1::createPhotoMenus()
     SlotMenu1->setObjectName(QStringLiteral("SlotMenu1"));
     FrameSlot1 = SlotMenu1->addAction(QStringLiteral("&Cadrer une photo…"));
     auto *keys = new ContextMenuKeys(this);
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         image->installEventFilter(keys);
         image->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -95,7 +95,7 @@ void TForm1::connectPhotoHandlers()
     connectGuarded(FramePhoto1, &QAction::triggered, this, m_dialogs, [this] { FramePhoto1Click(); });
     connectGuarded(FillPhotos1, &QAction::triggered, this, m_dialogs, [this] { FillPhotos1Click(); });
     connectGuarded(FrameSlot1, &QAction::triggered, this, m_dialogs, [this] { framePhoto(m_menuSlot); });
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         connect(image, &QWidget::customContextMenuRequested, this,
                 [this, image](QPoint at) { showSlotMenu(image, at); });
     }
@@ -112,7 +112,7 @@ void TForm1::showSlotMenu(SlotPicture *view, QPoint at)
 // application's: an open menu holds the keyboard meanwhile.
 int TForm1::currentSlot() const
 {
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         if (image == focusWidget())
             return image->tag();
     }
@@ -139,7 +139,7 @@ void TForm1::framePhoto(int slot)
     const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
     if (!fileName.isEmpty())
         framePhotoFile(slot, fileName);
-    QWidget *back = before ? before.data() : m_images[slot];
+    QWidget *back = before ? before.data() : SlotViews[slot];
     back->setFocus(Qt::OtherFocusReason);
 }
 

@@ -113,8 +113,8 @@ void TForm1::createComponents()
         const int left = columnLeft + columnStep * (slot % slotsPerRow);
         const int labelTop = upperLabelTop + rowStep * (slot / slotsPerRow);
         createSlot(slot, cardSlotCaption(slot), {left, labelTop}, {left, labelTop + labelToPanel});
-        setTabOrder(previous, m_images[slot]);
-        previous = m_images[slot];
+        setTabOrder(previous, SlotViews[slot]);
+        previous = SlotViews[slot];
     }
     createMenu();
     createPhotoMenus();
@@ -143,7 +143,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     auto *image = new SlotPicture(slot, caption, panel);
     image->setObjectName(QStringLiteral("Image") + number);
     image->setGeometry(QRect(pictureInPanel, QSize(cardWidth, cardHeight)));
-    m_images[slot] = image;
+    SlotViews[slot] = image;
 }
 
 // The access letters differ within the menu. The shortcuts are written out
@@ -173,7 +173,7 @@ void TForm1::connectHandlers()
     connectGuarded(SaveSet1, &QAction::triggered, this, m_dialogs, [this] { SaveSet1Click(); });
     connectGuarded(Exit1, &QAction::triggered, this, m_dialogs, [this] { Exit1Click(); });
     connectGuarded(this, &TForm1::cardsSetDropped, this, m_dialogs, [this](const QString &path) { openSet(path); });
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
         connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
                        [this, image](const QString &path) { offerPicture(image->tag(), path); });
@@ -200,7 +200,6 @@ void TForm1::FormCreate()
 {
     CreateCardImages(SlotImages);
     SlotFilled.fill(false);
-    SlotViews = m_images;
     updateSaveCommand();
 }
 

@@ -120,10 +120,10 @@ private:
     Dialogs &m_dialogs;
 
     TCardImages SlotImages;
+    // Filled as the controls are made, Image1 to Image10 in this order.
     std::array<SlotPicture *, CARD_IMAGE_COUNT> SlotViews{};
     std::array<bool, CARD_IMAGE_COUNT> SlotFilled{};
 
-    std::array<SlotPicture *, CARD_IMAGE_COUNT> m_images{};
     QLineEdit *Edit1 = nullptr;
     QLabel *Label11 = nullptr;
     QMenu *Fichiers1 = nullptr;
