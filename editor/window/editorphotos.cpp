@@ -4,6 +4,7 @@
 
 #include "editorwindow.h"
 
+#include "cardfaces.h"
 #include "cardimport.h"
 #include "framingdialog.h"
 #include "guard.h"
@@ -130,20 +131,33 @@ void TForm1::FramePhoto1Click()
     framePhoto(currentSlot());
 }
 
-void TForm1::framePhoto(int slot)
+void TForm1::framePhoto(int slot, CardSide side)
+{
+    runOnSlot(slot, [&] {
+        const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
+        if (!fileName.isEmpty())
+            framePhotoFile(slot, fileName, side);
+    });
+}
+
+// Once the dialogs are over, the keyboard goes back where it was, or to the
+// slot when it was there or a window manager left nothing focused.
+void TForm1::runOnSlot(int slot, const std::function<void()> &command)
 {
     m_lastSlot = slot;
-    // Once the dialogs are over, the keyboard goes back where it was, or to
-    // the slot when it was there or a window manager left nothing focused.
     const QPointer<QWidget> before = focusWidget();
-    const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
-    if (!fileName.isEmpty())
-        framePhotoFile(slot, fileName);
+    command();
     QWidget *back = before ? before.data() : SlotViews[slot];
     back->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::framePhotoFile(int slot, const QString &path)
+void TForm1::framePhotoFile(int slot, const QString &path, CardSide side)
+{
+    if (const std::optional<QImage> card = framedPhoto(path, faceCaption(slot, side)))
+        storeCard(slot, side, *card);
+}
+
+std::optional<QImage> TForm1::framedPhoto(const QString &path, const QString &caption)
 {
     std::optional<PhotoSource> photo;
     {
@@ -154,10 +168,11 @@ void TForm1::framePhotoFile(int slot, const QString &path)
         });
     }
     if (!photo)
-        return;
-    FramingDialog dialog(*photo, cardSlotCaption(slot), m_dialogs, this);
-    if (m_dialogs.runDialog(dialog))
-        importCard(slot, dialog.card());
+        return std::nullopt;
+    FramingDialog dialog(*photo, caption, m_dialogs, this);
+    if (!m_dialogs.runDialog(dialog))
+        return std::nullopt;
+    return dialog.card();
 }
 
 void TForm1::FillPhotos1Click()

@@ -1,6 +1,7 @@
 #include "editorwindow.h"
 
 #include "atomicfile.h"
+#include "cardfaces.h"
 #include "cardimport.h"
 #include "cp1252validator.h"
 #include "guard.h"
@@ -118,6 +119,7 @@ void TForm1::createComponents()
     }
     createMenu();
     createPhotoMenus();
+    createExtras();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -133,6 +135,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     auto *label = new QLabel(caption, client);
     label->setObjectName(QStringLiteral("Label") + number);
     label->setGeometry(QRect(labelAt, QSize(label->sizeHint().width(), labelHeight)));
+    m_slotLabels[slot] = label;
 
     auto *panel = new QFrame(client);
     panel->setObjectName(QStringLiteral("Panel") + number);
@@ -181,6 +184,7 @@ void TForm1::connectHandlers()
                        [this](const QString &why) { m_dialogs.warning(this, why); });
     }
     connectPhotoHandlers();
+    connectExtrasHandlers();
 }
 
 bool TForm1::AllSlotsFilled() const
@@ -241,9 +245,11 @@ void TForm1::NewSet1Click()
 {
     FreeCardImages(SlotImages);
     CreateCardImages(SlotImages);
+    SlotExtras = TCardSetExtras();
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotFilled[slot] = false;
         SlotViews[slot]->showNothing();
+        showExtras(slot);
     }
     updateSaveCommand();
 }
@@ -265,7 +271,8 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
     // The library applies a set wholly or not at all, so the window is
     // updated only here, after it has succeeded.
     QString name;
-    if (!LoadCardsSet(nativePath, shownName, SlotImages, name)) {
+    QStringList dropped;
+    if (!LoadCardsSet(nativePath, shownName, SlotImages, name, SlotExtras, dropped)) {
         m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
         return;
     }
@@ -278,8 +285,10 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
             SlotViews[slot]->showPicture(SlotImages[slot].image());
         else
             SlotViews[slot]->showNothing();
+        showExtras(slot);
     }
     updateSaveCommand();
+    tellDropped(dropped);
 }
 
 void TForm1::SaveSet1Click()
@@ -298,6 +307,12 @@ void TForm1::SaveSet1Click()
                                                    "%2. Enregistré ailleurs, le set n'apparaîtra pas dans le jeu.")
                                         .arg(userSetsPath(), systemErrorText(error.value())));
     }
+    // Told before the file is chosen, so that the user may still cancel and mend.
+    const QStringList remarks = pairRemarks(SlotImages, SlotExtras);
+    if (!remarks.isEmpty())
+        m_dialogs.warning(this, QStringLiteral("À vérifier avant d'enregistrer :\n\n%1\n\nVous pouvez enregistrer "
+                                               "le set tel quel, ou annuler pour le corriger.")
+                                    .arg(remarks.join(QLatin1Char('\n'))));
     const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
     if (!fileName.isEmpty())
         saveSet(fileName);
@@ -305,7 +320,7 @@ void TForm1::SaveSet1Click()
 
 void TForm1::saveSet(const QString &path)
 {
-    SaveCardsSet(path, SlotImages, Edit1->text());
+    SaveCardsSet(path, SlotImages, Edit1->text(), SlotExtras);
     m_dialogs.information(this, QStringLiteral("Sauvegarde reussie."));
 }
 
