@@ -1,5 +1,6 @@
 #include "wordcardlayout.h"
 
+#include "cardsetextras.h"
 #include "zdkapi.h"
 
 #include <QFont>
@@ -18,8 +19,6 @@ namespace {
 // down. Unhinted and in design metrics, glyphs scale exactly, so the layout
 // is the same at every size the card is drawn at.
 constexpr int referencePixelSize = 1024;
-
-constexpr int maxTextLength = 40;
 
 QFont cardFont()
 {
@@ -57,7 +56,7 @@ WordCardProblem textProblem(const QString &text, const QStringList &lines)
         if (line.isEmpty())
             return WordCardProblem::EmptyLine;
     }
-    if (lines.join(QLatin1Char(' ')).toUcs4().size() > maxTextLength)
+    if (lines.join(QLatin1Char(' ')).toUcs4().size() > CARD_WORD_MAX)
         return WordCardProblem::TooLong;
     return WordCardProblem::None;
 }
@@ -248,7 +247,7 @@ QString wordCardProblemText(WordCardProblem problem)
     case WordCardProblem::TooManyLines:
         return QStringLiteral("Le texte de la carte a plus de %1 lignes.").arg(wordCardMaxLines);
     case WordCardProblem::TooLong:
-        return QStringLiteral("Le texte de la carte a plus de %1 caractères.").arg(maxTextLength);
+        return QStringLiteral("Le texte de la carte a plus de %1 caractères.").arg(CARD_WORD_MAX);
     case WordCardProblem::ControlCharacter:
         return QStringLiteral("Le texte de la carte contient un caractère de contrôle.");
     case WordCardProblem::MissingGlyph:

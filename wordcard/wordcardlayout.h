@@ -31,7 +31,7 @@ enum class WordCardProblem {
     Empty,            // nothing but spaces
     EmptyLine,        // a blank line between two lines of text
     TooManyLines,     // more than wordCardMaxLines
-    TooLong,          // longer than a card's word may be
+    TooLong,          // its word longer than CARD_WORD_MAX
     ControlCharacter, // a control character other than the line breaks
     MissingGlyph,     // a character no font of the system can draw
     DoesNotFit,       // wider or taller than the card at the smallest size
@@ -63,6 +63,7 @@ struct WordCardLayout {
 WordCardLayout layoutWordCard(const QString &text);
 
 // The card's word that a text stands for: its lines joined by one space.
+// A text that makes a card gives a word that isValidCardWord() takes.
 QString wordForCardText(const QString &text);
 
 // The lines of a text once its ends are trimmed: what the layout wraps.
