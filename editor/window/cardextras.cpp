@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace deckwright {
 
 // The badge keeps this far from the picture's edges.
@@ -208,6 +210,43 @@ void TForm1::FillList1Click()
     const QString fileName = m_dialogs.chooseFile(this, OpenListDialog1);
     if (!fileName.isEmpty())
         fillFromList(fileName);
+}
+
+// A list that is no list of pairs is the user's to mend: its reason, which
+// names the line, is a warning like the import's refusals.
+void TForm1::fillFromList(const QString &path)
+{
+    std::vector<PairListEntry> pairs;
+    try {
+        pairs = readPairList(path);
+    } catch (const EDecodeError &e) {
+        m_dialogs.warning(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    std::optional<PhotoBatch> batch;
+    {
+        const std::unique_ptr<Progress> progress =
+            m_dialogs.progress(this, QStringLiteral("Préparation des cartes…"));
+        batch = runAside(*progress, [&, filled = SlotFilled, style = m_wordCardStyle](const StepReport &report) {
+            return makeListCards(pairs, style, filled, report);
+        });
+    }
+    if (!batch)
+        return;
+    // The list's cards are compared with what it leaves in the set.
+    QList<std::pair<int, QImage>> setCards;
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (SlotFilled[slot] && std::ranges::none_of(batch->cards, [&](const PhotoCard &made) { return made.slot == slot; }))
+            setCards.append({slot, SlotImages[slot].image()});
+    }
+    PhotoReview review(std::move(*batch), setCards, m_dialogs, this);
+    if (!m_dialogs.runDialog(review))
+        return;
+    for (const PhotoCard &made : review.keptCards()) {
+        storeCard(made.slot, made.side, made.card);
+        (made.side == CardSide::First ? SlotExtras.Words : SlotExtras.SecondWords)[made.slot] = made.word;
+        showExtras(made.slot);
+    }
 }
 
 } // namespace deckwright

@@ -202,7 +202,22 @@ void PhotoReview::updateRemarks()
         }
     }
     QStringList lines;
+    QList<std::pair<int, int>> alike;
     for (const auto &[i, j] : lookAlikeCards(cards)) {
+        if (m_batch.cards[kept[i]].text.isEmpty() || m_batch.cards[kept[j]].text.isEmpty())
+            alike.append({i, j});
+    }
+    // Word cards of one style all look alike from afar: they are told
+    // apart by their words.
+    for (int i = 0; i < kept.size(); ++i) {
+        for (int j = i + 1; j < kept.size(); ++j) {
+            const QString &a = m_batch.cards[kept[i]].text;
+            const QString &b = m_batch.cards[kept[j]].text;
+            if (!a.isEmpty() && !b.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0)
+                alike.append({i, j});
+        }
+    }
+    for (const auto &[i, j] : alike) {
         const PhotoCard &first = m_batch.cards[kept[i]];
         const PhotoCard &second = m_batch.cards[kept[j]];
         const QString firstCaption = faceCaption(first.slot, first.side);
@@ -221,6 +236,8 @@ void PhotoReview::updateRemarks()
     }
     for (int index : kept) {
         const PhotoCard &made = m_batch.cards[index];
+        if (!made.text.isEmpty())
+            continue;
         for (const auto &[slot, picture] : m_setCards) {
             if (!cardsLookAlike(made.card, picture))
                 continue;

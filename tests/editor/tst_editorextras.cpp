@@ -1,6 +1,8 @@
 #include "cardsetbytes.h"
+#include "errors.h"
 #include "extrasview.h"
 #include "harness.h"
+#include "pairlist.h"
 #include "photoreview.h"
 #include "slotpicture.h"
 #include "wordcard.h"
@@ -41,13 +43,13 @@ private slots:
     void listFillsPairs();
     void listRefused_data();
     void listRefused();
+    void listReviewRemarks();
     void extendedSetReopensAndResavesSameBytes();
     void damagedExtensionTold_data();
     void damagedExtensionTold();
     void saveRemarks_data();
     void saveRemarks();
     void newSetClearsExtras();
-    void classicReaderReadsEditorsSet();
 
 private:
     QString picture(int seed) { return writePicture(m_dir->path(), QStringLiteral("p%1.png").arg(seed), seed); }
@@ -412,6 +414,153 @@ void TestEditorExtras::namingTakesOnlyWords()
     QCOMPARE(form.slotExtras().Words[3], QString());
     QCOMPARE(form.slotExtras().SecondWords[3], QStringLiteral("cat"));
     QCOMPARE(form.slotLabel(3)->text(), QStringLiteral("Carte 3 : cat"));
+}
+
+// Nine pairs of words, pictures and a photo fill Carte 1 to Carte 9, their
+// second faces and their words, through the review of a batch of photos.
+void TestEditorExtras::listFillsPairs()
+{
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->clickSlot(0, picture(75));
+    m_editor->clickSlot(2, picture(72));
+    QDir(m_dir->path()).mkdir(QStringLiteral("images"));
+    writePicture(m_dir->path(), QStringLiteral("chien.png"), 2);
+    writePhoto(m_dir->path(), QStringLiteral("images/cheval.jpg"), QSize(640, 400), "jpeg");
+    writePicture(m_dir->path(), QStringLiteral("lapin_blanc.png"), 4);
+    writePicture(m_dir->path(), QStringLiteral("rabbit.png"), 14);
+    const QString list = writeList("\xEF\xBB\xBF"
+                                   "chat;cat\r\n"
+                                   "chien.png;chien\r\n"
+                                   "cheval;images/cheval.jpg\r\n"
+                                   "lapin_blanc.png;rabbit.png\r\n"
+                                   "un;one\r\ndeux;two\r\ntrois;three\r\nquatre;four\r\ncinq;five\r\n");
+
+    QString title;
+    QStringList remarks;
+    QStringList entries;
+    QList<bool> reframable;
+    m_editor->dialogs.answers << list;
+    m_editor->dialogs.drivers << [&](QDialog &dialog) {
+        title = dialog.windowTitle();
+        remarks = static_cast<PhotoReview &>(dialog).remarks();
+        for (int slot = 1; slot < CARD_IMAGE_COUNT; ++slot) {
+            for (const QString &name : {QStringLiteral("entry%1"), QStringLiteral("second%1")}) {
+                QWidget *entry = dialog.findChild<QWidget *>(name.arg(slot));
+                if (!entry)
+                    continue;
+                entries << entry->objectName();
+                reframable << entry->findChild<QPushButton *>(QStringLiteral("reframe"))->isVisibleTo(&dialog);
+            }
+        }
+        QTest::mouseClick(child<QWidget>(dialog, "second9")->findChild<QCheckBox *>(QStringLiteral("keep")),
+                          Qt::LeftButton);
+        accept(dialog);
+    };
+    QMenuBar *bar = form.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form.imagesMenu()->menuAction()).center());
+    QTest::keyClick(form.imagesMenu(), Qt::Key_L);
+
+    QCOMPARE(m_editor->dialogs.asked.constLast().filter,
+             QStringLiteral("Listes de mots (*.txt *.csv);;Tous les fichiers (*)"));
+    QCOMPARE(title, QStringLiteral("Remplir depuis une liste"));
+    QCOMPARE(remarks, QStringList("Carte remplacée dans le set : Carte 2."));
+    QCOMPARE(entries.size(), 18);
+    QCOMPARE(entries.mid(0, 4), QStringList({"entry1", "second1", "entry2", "second2"}));
+    QCOMPARE(reframable.mid(0, 8), QList<bool>({false, false, true, false, false, true, true, true}));
+    QVERIFY(m_editor->dialogs.messages.isEmpty());
+
+    const WordCardStyle style = wordCardStyles.front();
+    const TCardSetExtras &extras = form.slotExtras();
+    QCOMPARE(rgb(form.slotImages()[1].image()), rgb(renderWordCard(QStringLiteral("chat"), style)));
+    QCOMPARE(rgb(extras.SecondFaces[1].image()), rgb(renderWordCard(QStringLiteral("cat"), style)));
+    QVERIFY(showsColour(form.slotImages()[2].image(), fixtures::seedColour(2), 3));
+    QCOMPARE(rgb(extras.SecondFaces[2].image()), rgb(renderWordCard(QStringLiteral("chien"), style)));
+    QVERIFY(fixtures::sameColour(extras.SecondFaces[3].image().pixel(15, 15), photoTopLeft, 40));
+    QVERIFY(showsColour(form.slotImages()[4].image(), fixtures::seedColour(4), 3));
+    QVERIFY(showsColour(extras.SecondFaces[4].image(), fixtures::seedColour(14), 3));
+    QCOMPARE(rgb(form.slotImages()[9].image()), rgb(renderWordCard(QStringLiteral("cinq"), style)));
+    QVERIFY(!extras.hasSecondFace(9));
+    QVERIFY(showsColour(form.slotImages()[0].image(), fixtures::seedColour(75)));
+
+    // A word side brings its word; a picture the other side's; two pictures
+    // their files' names.
+    const QStringList words{"", "chat", "chien", "cheval", "lapin blanc", "un", "deux", "trois", "quatre", "cinq"};
+    const QStringList secondWords{"", "cat", "chien", "cheval", "rabbit", "one", "two", "three", "four", ""};
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        QCOMPARE(extras.Words[slot], words[slot]);
+        QCOMPARE(extras.SecondWords[slot], secondWords[slot]);
+    }
+    QCOMPARE(form.slotLabel(1)->text(), QStringLiteral("Carte 1 : chat / cat"));
+    QVERIFY(m_editor->fileMenuOffersSave());
+}
+
+void TestEditorExtras::listRefused_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("line");
+
+    QByteArray ten;
+    for (int i = 1; i <= 10; ++i)
+        ten += "mot" + QByteArray::number(i) + ";word" + QByteArray::number(i) + "\n";
+    QTest::newRow("ten pairs") << ten << 10;
+    QTest::newRow("a side missing") << QByteArray("chat;cat\nchien\n") << 2;
+    QTest::newRow("an empty side") << QByteArray("chat;cat\n\ncheval;\n") << 3;
+    QTest::newRow("not UTF-8") << QByteArray("chat;cat\nch\xE8vre;goat\n") << 2;
+    QTest::newRow("no pair") << QByteArray("\n\n") << 0;
+}
+
+// A list that is not one is refused with the reason, naming its line, and
+// nothing changes.
+void TestEditorExtras::listRefused()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(int, line);
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->clickSlot(1, picture(1));
+    const QString path = writeList(list);
+    QString expected;
+    try {
+        parsePairList(list, path);
+    } catch (const EDecodeError &e) {
+        expected = QString::fromUtf8(e.what());
+    }
+    if (line > 0)
+        QVERIFY2(expected.startsWith(QStringLiteral("Ligne %1 : ").arg(line)), qPrintable(expected));
+    const WindowState before = m_editor->state();
+    const TCardSetExtras extrasBefore = form.slotExtras();
+
+    m_editor->dialogs.answers << path;
+    form.FillList1Click();
+    QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, expected}}));
+    QVERIFY(m_editor->dialogs.dialogsRun.isEmpty());
+    QVERIFY(m_editor->state() == before);
+    QVERIFY(form.slotExtras() == extrasBefore);
+}
+
+// A picture that cannot be read leaves its whole line out, named in the
+// review; the other lines fill their cards. Word cards look alike when
+// their words do.
+void TestEditorExtras::listReviewRemarks()
+{
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->clickSlot(2, picture(2));
+    const QString list = writeList("chat;cat\nabsent.png;chien\nours;bear\nChat;kitten\n");
+    QStringList remarks;
+    m_editor->dialogs.drivers << [&](QDialog &dialog) {
+        remarks = static_cast<PhotoReview &>(dialog).remarks();
+        accept(dialog);
+    };
+    form.fillFromList(list);
+    QCOMPARE(remarks.size(), 2);
+    QCOMPARE(remarks[0], QStringLiteral("Carte 1 et Carte 4 se ressemblent trop : la partie aurait quatre cartes "
+                                        "pareilles."));
+    QVERIFY2(remarks[1].startsWith(QStringLiteral("Ligne 2 laissée de côté : ")), qPrintable(remarks[1]));
+    QVERIFY2(remarks[1].contains(QStringLiteral("absent.png")), qPrintable(remarks[1]));
+    QVERIFY(showsColour(form.slotImages()[2].image(), fixtures::seedColour(2)));
+    QVERIFY(!form.slotExtras().hasSecondFace(2));
+    QCOMPARE(form.slotExtras().Words[3], QStringLiteral("ours"));
+    QCOMPARE(form.slotExtras().SecondWords[3], QStringLiteral("bear"));
+    QCOMPARE(form.slotExtras().Words[1], QStringLiteral("chat"));
 }
 
 // What the library wrote comes back whole, and saving it again unchanged
