@@ -77,7 +77,7 @@ QString recordText(RecordType type, const QByteArray &tag, int slot, int side)
             return QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
         return slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot);
     }
-    return QStringLiteral("un enregistrement %1 (case %2, côté %3)")
+    return QStringLiteral("un bloc %1 (case %2, côté %3)")
         .arg(tagText(tag))
         .arg(slot)
         .arg(side);
@@ -205,7 +205,7 @@ bool ExtensionReader::findFooter(const std::vector<ByteRange> &pictures, Footer 
         return false;
     }
     if (footer.count > maxCardsSetRecords) {
-        drop(extensionText(), QStringLiteral("elle annonce %1 enregistrements, plus que les %2 permis")
+        drop(extensionText(), QStringLiteral("elle annonce %1 blocs, plus que les %2 permis")
                                   .arg(footer.count)
                                   .arg(maxCardsSetRecords));
         return false;
@@ -245,13 +245,13 @@ void ExtensionReader::walk(const Footer &footer)
         const quint64 left = footer.end - pos;
         if (walked == maxCardsSetRecords) {
             drop(QStringLiteral("la suite de l'extension (%1 octets)").arg(left),
-                 QStringLiteral("elle passe les %1 enregistrements permis").arg(maxCardsSetRecords));
+                 QStringLiteral("elle passe les %1 blocs permis").arg(maxCardsSetRecords));
             whole = false;
             break;
         }
         if (left < quint64(RECORD_OVERHEAD)) {
             drop(QStringLiteral("la fin de l'extension (%1 octets)").arg(left),
-                 QStringLiteral("elle est trop courte pour un enregistrement"));
+                 QStringLiteral("elle est trop courte pour un bloc"));
             whole = false;
             break;
         }
@@ -302,17 +302,26 @@ void ExtensionReader::walk(const Footer &footer)
         pos = next;
     }
     if (unknown > 0) {
-        drop(unknown == 1 ? QStringLiteral("un enregistrement de type inconnu (%1)").arg(unknownTags.join(QStringLiteral(", ")))
-                          : QStringLiteral("%1 enregistrements de type inconnu (%2)")
-                                .arg(unknown)
-                                .arg(unknownTags.join(QStringLiteral(", "))),
-             QStringLiteral("ils viennent d'une version plus récente du format (%1.%2) et ne seront pas "
-                            "enregistrés de nouveau")
-                 .arg(CARDS_SET_EXTENSION_MAJOR)
-                 .arg(footer.minor));
+        const QString tags = unknownTags.join(QStringLiteral(", "));
+        const QString later = QStringLiteral("%1.%2").arg(CARDS_SET_EXTENSION_MAJOR).arg(footer.minor);
+        if (unknown == 1) {
+            drop(QStringLiteral("un bloc de type inconnu (%1)").arg(tags),
+                 footer.minor > CARDS_SET_EXTENSION_MINOR
+                     ? QStringLiteral("il vient d'une version plus récente du format (%1) et ne sera pas gardé "
+                                      "si le set est enregistré de nouveau").arg(later)
+                     : QStringLiteral("ce programme ne le connaît pas et ne le gardera pas si le set est "
+                                      "enregistré de nouveau"));
+        } else {
+            drop(QStringLiteral("%1 blocs de type inconnu (%2)").arg(unknown).arg(tags),
+                 footer.minor > CARDS_SET_EXTENSION_MINOR
+                     ? QStringLiteral("ils viennent d'une version plus récente du format (%1) et ne seront pas "
+                                      "gardés si le set est enregistré de nouveau").arg(later)
+                     : QStringLiteral("ce programme ne les connaît pas et ne les gardera pas si le set est "
+                                      "enregistré de nouveau"));
+        }
     }
     if (whole && walked != footer.count) {
-        m_result.dropped << QStringLiteral("Dans « %1 », l'extension annonce %2 enregistrements mais en contient %3.")
+        m_result.dropped << QStringLiteral("Dans « %1 », l'extension annonce %2 blocs mais en contient %3.")
                                 .arg(m_origin)
                                 .arg(footer.count)
                                 .arg(walked);
