@@ -144,9 +144,12 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
 
 class ExtensionReader {
 public:
-    ExtensionReader(QIODevice &device, const QString &origin) : m_device(device), m_origin(origin) {}
+    ExtensionReader(QIODevice &device, TCardSetExtras &extras, const QString &origin)
+        : m_device(device), m_extras(extras), m_origin(origin)
+    {
+    }
 
-    CardsSetExtension read(const std::vector<ByteRange> &pictures);
+    QStringList read(const std::vector<ByteRange> &pictures);
 
 private:
     struct Footer {
@@ -164,12 +167,16 @@ private:
     bool readAt(quint64 pos, char *out, qint64 length);
     void drop(const QString &what, const QString &why)
     {
-        m_result.dropped << QStringLiteral("Dans « %1 », on ignore %2 : %3.").arg(m_origin, what, why);
+        m_dropped << QStringLiteral("Dans « %1 », on ignore %2 : %3.").arg(m_origin, what, why);
     }
 
     QIODevice &m_device;
+    TCardSetExtras &m_extras; // the caller's: its faces are replaced as they are decoded
     const QString &m_origin;
-    CardsSetExtension m_result;
+    QStringList m_dropped;
+    std::array<bool, CARD_IMAGE_COUNT> m_faceRead{};
+    std::array<QString, CARD_IMAGE_COUNT> m_words;
+    std::array<QString, CARD_IMAGE_COUNT> m_secondWords;
     std::set<std::tuple<int, int, int>> m_seen; // type, slot, side
 };
 
@@ -321,7 +328,7 @@ void ExtensionReader::walk(const Footer &footer)
         }
     }
     if (whole && walked != footer.count) {
-        m_result.dropped << QStringLiteral("Dans « %1 », l'extension annonce %2 blocs mais en contient %3.")
+        m_dropped << QStringLiteral("Dans « %1 », l'extension annonce %2 blocs mais en contient %3.")
                                 .arg(m_origin)
                                 .arg(footer.count)
                                 .arg(walked);
@@ -348,9 +355,9 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
     const QByteArray data = record.mid(CARDS_SET_RECORD_HEADER_SIZE, dataLength);
     if (type == RecordType::Face) {
         try {
-            TPNGObject face;
-            face.loadFromBytes(data, QStringLiteral("%1, seconde face de la carte %2").arg(m_origin).arg(slot));
-            m_result.extras.SecondFaces[size_t(slot)] = std::move(face);
+            m_extras.SecondFaces[size_t(slot)].loadFromBytes(
+                data, QStringLiteral("%1, seconde face de la carte %2").arg(m_origin).arg(slot));
+            m_faceRead[size_t(slot)] = true;
         } catch (const EDecodeError &) {
             drop(what, QStringLiteral("son image PNG est illisible"));
         } catch (const std::bad_alloc &) {
@@ -371,15 +378,15 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
         drop(what, wordFault(word));
         return;
     }
-    (side == int(CardSide::First) ? m_result.extras.Words : m_result.extras.SecondWords)[size_t(slot)] = word;
+    (side == int(CardSide::First) ? m_words : m_secondWords)[size_t(slot)] = word;
 }
 
 // A second face's word names that face: without it, it names nothing.
 void ExtensionReader::dropLostWords()
 {
     for (int slot = 1; slot < CARD_IMAGE_COUNT; ++slot) {
-        QString &word = m_result.extras.SecondWords[size_t(slot)];
-        if (!word.isEmpty() && !m_result.extras.hasSecondFace(slot)) {
+        QString &word = m_secondWords[size_t(slot)];
+        if (!word.isEmpty() && !m_faceRead[size_t(slot)]) {
             word.clear();
             drop(QStringLiteral("le mot de la seconde face de la carte %1").arg(slot),
                  QStringLiteral("cette carte n'a pas de seconde face"));
@@ -387,14 +394,21 @@ void ExtensionReader::dropLostWords()
     }
 }
 
-CardsSetExtension ExtensionReader::read(const std::vector<ByteRange> &pictures)
+QStringList ExtensionReader::read(const std::vector<ByteRange> &pictures)
 {
     Footer footer;
     if (findFooter(pictures, footer)) {
         walk(footer);
         dropLostWords();
     }
-    return std::move(m_result);
+    // What the file did not give goes: the extras are the file's alone.
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (!m_faceRead[size_t(slot)])
+            m_extras.SecondFaces[size_t(slot)] = TPNGObject();
+    }
+    m_extras.Words = std::move(m_words);
+    m_extras.SecondWords = std::move(m_secondWords);
+    return std::move(m_dropped);
 }
 
 } // namespace
@@ -439,15 +453,13 @@ QByteArray encodeCardsSetExtension(const TCardSetExtras &extras, const QString &
     return body + footer;
 }
 
-CardsSetExtension readCardsSetExtension(QIODevice &device, const std::vector<ByteRange> &pictures,
-                                        const QString &origin)
+QStringList readCardsSetExtension(QIODevice &device, const std::vector<ByteRange> &pictures, TCardSetExtras &extras,
+                                  const QString &origin)
 {
     try {
-        return ExtensionReader(device, origin).read(pictures);
+        return ExtensionReader(device, extras, origin).read(pictures);
     } catch (const std::bad_alloc &) {
-        CardsSetExtension lost;
-        lost.dropped << QStringLiteral("Dans « %1 », on ignore %2 : la mémoire manque pour la lire.")
-                            .arg(origin, extensionText());
-        return lost;
+        extras = TCardSetExtras();
+        return {QStringLiteral("Dans « %1 », on ignore %2 : la mémoire manque pour la lire.").arg(origin, extensionText())};
     }
 }

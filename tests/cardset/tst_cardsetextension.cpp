@@ -100,9 +100,10 @@ struct Read {
 
 // Reads through the extension's reader over a buffer; extras and dropped
 // start with something in them, so that "untouched" shows.
-Read readExtended(const QByteArray &file)
+Read readExtended(const QByteArray &file, const TCardSetExtras &before = {})
 {
     Read r;
+    r.extras = before;
     r.extras.Words[5] = QStringLiteral("d'avant");
     r.dropped << QStringLiteral("d'avant");
     QBuffer buffer;
@@ -226,6 +227,8 @@ private slots:
     void damagedExtension();
     void outputsUntouchedWhenTheSetFails_data();
     void outputsUntouchedWhenTheSetFails();
+    void extrasAreReplacedWhole_data();
+    void extrasAreReplacedWhole();
 
     void saveRefuses_data();
     void saveRefuses();
@@ -533,6 +536,38 @@ void TestCardSetExtension::outputsUntouchedWhenTheSetFails()
     QCOMPARE(r.kind, kind);
     QCOMPARE(wordKeys(r.extras), QStringList{"5/0"});
     QCOMPARE(r.dropped, QStringList{"d'avant"});
+}
+
+void TestCardSetExtension::extrasAreReplacedWhole_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<TCardSetExtras>("expected");
+
+    const QByteArray small = smallSet();
+    TCardSetExtras withoutFace2 = smallExtras();
+    withoutFace2.SecondFaces[2] = TPNGObject();
+    withoutFace2.SecondWords[2].clear();
+    QTest::newRow("a set with fewer extras") << small << smallExtras();
+    QTest::newRow("a classic set") << classicFile() << TCardSetExtras();
+    QTest::newRow("a face that does not decode")
+        << classicWith({crafted::record("FACE", 2, 1, "pas une image PNG"), smallRecord(1), smallRecord(2),
+                        smallRecord(3), smallRecord(4), smallRecord(5)})
+        << withoutFace2;
+}
+
+// The caller's extras held a whole other set's: none of it may stay, not
+// even a second face whose slot the new file names with a face it cannot
+// decode.
+void TestCardSetExtension::extrasAreReplacedWhole()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(TCardSetExtras, expected);
+
+    const Read r = readExtended(file, fullExtras());
+    QCOMPARE(r.kind, QStringLiteral("true"));
+    QCOMPARE(faceValues(r.extras), faceValues(expected));
+    QCOMPARE(wordKeys(r.extras), wordKeys(expected));
+    QVERIFY(r.extras == expected);
 }
 
 void TestCardSetExtension::saveRefuses_data()
