@@ -77,7 +77,7 @@ QString recordText(RecordType type, const QByteArray &tag, int slot, int side)
             return QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
         return slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot);
     }
-    return QStringLiteral("un enregistrement %1 (case %2, côté %3)")
+    return QStringLiteral("un bloc %1 (case %2, côté %3)")
         .arg(tagText(tag))
         .arg(slot)
         .arg(side);
@@ -144,9 +144,12 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
 
 class ExtensionReader {
 public:
-    ExtensionReader(QIODevice &device, const QString &origin) : m_device(device), m_origin(origin) {}
+    ExtensionReader(QIODevice &device, TCardSetExtras &extras, const QString &origin)
+        : m_device(device), m_extras(extras), m_origin(origin)
+    {
+    }
 
-    CardsSetExtension read(const std::vector<ByteRange> &pictures);
+    QStringList read(const std::vector<ByteRange> &pictures);
 
 private:
     struct Footer {
@@ -164,12 +167,16 @@ private:
     bool readAt(quint64 pos, char *out, qint64 length);
     void drop(const QString &what, const QString &why)
     {
-        m_result.dropped << QStringLiteral("Dans « %1 », on ignore %2 : %3.").arg(m_origin, what, why);
+        m_dropped << QStringLiteral("Dans « %1 », on ignore %2 : %3.").arg(m_origin, what, why);
     }
 
     QIODevice &m_device;
+    TCardSetExtras &m_extras; // the caller's: its faces are replaced as they are decoded
     const QString &m_origin;
-    CardsSetExtension m_result;
+    QStringList m_dropped;
+    std::array<bool, CARD_IMAGE_COUNT> m_faceRead{};
+    std::array<QString, CARD_IMAGE_COUNT> m_words;
+    std::array<QString, CARD_IMAGE_COUNT> m_secondWords;
     std::set<std::tuple<int, int, int>> m_seen; // type, slot, side
 };
 
@@ -205,7 +212,7 @@ bool ExtensionReader::findFooter(const std::vector<ByteRange> &pictures, Footer 
         return false;
     }
     if (footer.count > maxCardsSetRecords) {
-        drop(extensionText(), QStringLiteral("elle annonce %1 enregistrements, plus que les %2 permis")
+        drop(extensionText(), QStringLiteral("elle annonce %1 blocs, plus que les %2 permis")
                                   .arg(footer.count)
                                   .arg(maxCardsSetRecords));
         return false;
@@ -245,13 +252,13 @@ void ExtensionReader::walk(const Footer &footer)
         const quint64 left = footer.end - pos;
         if (walked == maxCardsSetRecords) {
             drop(QStringLiteral("la suite de l'extension (%1 octets)").arg(left),
-                 QStringLiteral("elle passe les %1 enregistrements permis").arg(maxCardsSetRecords));
+                 QStringLiteral("elle passe les %1 blocs permis").arg(maxCardsSetRecords));
             whole = false;
             break;
         }
         if (left < quint64(RECORD_OVERHEAD)) {
             drop(QStringLiteral("la fin de l'extension (%1 octets)").arg(left),
-                 QStringLiteral("elle est trop courte pour un enregistrement"));
+                 QStringLiteral("elle est trop courte pour un bloc"));
             whole = false;
             break;
         }
@@ -302,17 +309,26 @@ void ExtensionReader::walk(const Footer &footer)
         pos = next;
     }
     if (unknown > 0) {
-        drop(unknown == 1 ? QStringLiteral("un enregistrement de type inconnu (%1)").arg(unknownTags.join(QStringLiteral(", ")))
-                          : QStringLiteral("%1 enregistrements de type inconnu (%2)")
-                                .arg(unknown)
-                                .arg(unknownTags.join(QStringLiteral(", "))),
-             QStringLiteral("ils viennent d'une version plus récente du format (%1.%2) et ne seront pas "
-                            "enregistrés de nouveau")
-                 .arg(CARDS_SET_EXTENSION_MAJOR)
-                 .arg(footer.minor));
+        const QString tags = unknownTags.join(QStringLiteral(", "));
+        const QString later = QStringLiteral("%1.%2").arg(CARDS_SET_EXTENSION_MAJOR).arg(footer.minor);
+        if (unknown == 1) {
+            drop(QStringLiteral("un bloc de type inconnu (%1)").arg(tags),
+                 footer.minor > CARDS_SET_EXTENSION_MINOR
+                     ? QStringLiteral("il vient d'une version plus récente du format (%1) et ne sera pas gardé "
+                                      "si le set est enregistré de nouveau").arg(later)
+                     : QStringLiteral("ce programme ne le connaît pas et ne le gardera pas si le set est "
+                                      "enregistré de nouveau"));
+        } else {
+            drop(QStringLiteral("%1 blocs de type inconnu (%2)").arg(unknown).arg(tags),
+                 footer.minor > CARDS_SET_EXTENSION_MINOR
+                     ? QStringLiteral("ils viennent d'une version plus récente du format (%1) et ne seront pas "
+                                      "gardés si le set est enregistré de nouveau").arg(later)
+                     : QStringLiteral("ce programme ne les connaît pas et ne les gardera pas si le set est "
+                                      "enregistré de nouveau"));
+        }
     }
     if (whole && walked != footer.count) {
-        m_result.dropped << QStringLiteral("Dans « %1 », l'extension annonce %2 enregistrements mais en contient %3.")
+        m_dropped << QStringLiteral("Dans « %1 », l'extension annonce %2 blocs mais en contient %3.")
                                 .arg(m_origin)
                                 .arg(footer.count)
                                 .arg(walked);
@@ -339,9 +355,9 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
     const QByteArray data = record.mid(CARDS_SET_RECORD_HEADER_SIZE, dataLength);
     if (type == RecordType::Face) {
         try {
-            TPNGObject face;
-            face.loadFromBytes(data, QStringLiteral("%1, seconde face de la carte %2").arg(m_origin).arg(slot));
-            m_result.extras.SecondFaces[size_t(slot)] = std::move(face);
+            m_extras.SecondFaces[size_t(slot)].loadFromBytes(
+                data, QStringLiteral("%1, seconde face de la carte %2").arg(m_origin).arg(slot));
+            m_faceRead[size_t(slot)] = true;
         } catch (const EDecodeError &) {
             drop(what, QStringLiteral("son image PNG est illisible"));
         } catch (const std::bad_alloc &) {
@@ -362,15 +378,15 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
         drop(what, wordFault(word));
         return;
     }
-    (side == int(CardSide::First) ? m_result.extras.Words : m_result.extras.SecondWords)[size_t(slot)] = word;
+    (side == int(CardSide::First) ? m_words : m_secondWords)[size_t(slot)] = word;
 }
 
 // A second face's word names that face: without it, it names nothing.
 void ExtensionReader::dropLostWords()
 {
     for (int slot = 1; slot < CARD_IMAGE_COUNT; ++slot) {
-        QString &word = m_result.extras.SecondWords[size_t(slot)];
-        if (!word.isEmpty() && !m_result.extras.hasSecondFace(slot)) {
+        QString &word = m_secondWords[size_t(slot)];
+        if (!word.isEmpty() && !m_faceRead[size_t(slot)]) {
             word.clear();
             drop(QStringLiteral("le mot de la seconde face de la carte %1").arg(slot),
                  QStringLiteral("cette carte n'a pas de seconde face"));
@@ -378,14 +394,21 @@ void ExtensionReader::dropLostWords()
     }
 }
 
-CardsSetExtension ExtensionReader::read(const std::vector<ByteRange> &pictures)
+QStringList ExtensionReader::read(const std::vector<ByteRange> &pictures)
 {
     Footer footer;
     if (findFooter(pictures, footer)) {
         walk(footer);
         dropLostWords();
     }
-    return std::move(m_result);
+    // What the file did not give goes: the extras are the file's alone.
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (!m_faceRead[size_t(slot)])
+            m_extras.SecondFaces[size_t(slot)] = TPNGObject();
+    }
+    m_extras.Words = std::move(m_words);
+    m_extras.SecondWords = std::move(m_secondWords);
+    return std::move(m_dropped);
 }
 
 } // namespace
@@ -430,15 +453,13 @@ QByteArray encodeCardsSetExtension(const TCardSetExtras &extras, const QString &
     return body + footer;
 }
 
-CardsSetExtension readCardsSetExtension(QIODevice &device, const std::vector<ByteRange> &pictures,
-                                        const QString &origin)
+QStringList readCardsSetExtension(QIODevice &device, const std::vector<ByteRange> &pictures, TCardSetExtras &extras,
+                                  const QString &origin)
 {
     try {
-        return ExtensionReader(device, origin).read(pictures);
+        return ExtensionReader(device, extras, origin).read(pictures);
     } catch (const std::bad_alloc &) {
-        CardsSetExtension lost;
-        lost.dropped << QStringLiteral("Dans « %1 », on ignore %2 : la mémoire manque pour la lire.")
-                            .arg(origin, extensionText());
-        return lost;
+        extras = TCardSetExtras();
+        return {QStringLiteral("Dans « %1 », on ignore %2 : la mémoire manque pour la lire.").arg(origin, extensionText())};
     }
 }

@@ -23,13 +23,12 @@ struct ByteRange {
     quint64 end = 0;
 };
 
-struct CardsSetExtension {
-    TCardSetExtras extras;
-    QStringList dropped; // one French sentence per thing lost, naming `origin`
-};
-
 // Reads the extension of a device whose header and trailer were found, and
-// whose pictures lie at `pictures`. Raises nothing: whatever the extension
-// holds, what it could not give is said in `dropped`.
-CardsSetExtension readCardsSetExtension(QIODevice &device, const std::vector<ByteRange> &pictures,
-                                        const QString &origin);
+// whose pictures lie at `pictures`, into `extras`, which it replaces whole.
+// Each second face replaces the old one as soon as it is decoded, so that
+// the old set's faces and the new ones are never all held at once: the
+// caller has nothing left that can fail. Raises nothing: whatever the
+// extension holds, what it could not give is said in the sentences it
+// returns, one per loss, naming `origin`.
+QStringList readCardsSetExtension(QIODevice &device, const std::vector<ByteRange> &pictures, TCardSetExtras &extras,
+                                  const QString &origin);

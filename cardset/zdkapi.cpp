@@ -256,9 +256,10 @@ std::vector<ByteRange> pictureRanges(const Trailer &trailer)
 }
 
 // Both set readers: the classic set, and the extension when asked for.
-// Nothing reaches the caller's objects before everything was read.
-bool readWholeSet(QIODevice &device, TCardImages &Images, QString &name, CardsSetExtension *extension,
-                  const QString &origin)
+// Nothing reaches the caller's objects before the classic set was read;
+// nothing can fail after that.
+bool readWholeSet(QIODevice &device, TCardImages &Images, QString &name, TCardSetExtras *extras,
+                  QStringList *dropped, const QString &origin)
 {
     Trailer trailer;
     if (!readTrailer(device, CARDS_SET_TRAILER_SIZE, trailer, origin))
@@ -275,12 +276,12 @@ bool readWholeSet(QIODevice &device, TCardImages &Images, QString &name, CardsSe
         // message is made.
         failRead(origin, systemErrorText(ENOMEM));
     }
-    // Only once the classic set is sound: whatever the extension holds, it
-    // never costs the set that older readers see.
-    if (extension)
-        *extension = readCardsSetExtension(device, pictureRanges(trailer), origin);
     for (auto &[slot, picture] : decoded)
         Images[slot] = std::move(picture);
+    // Only once the classic set is in: whatever the extension holds, it
+    // never costs the set that older readers see.
+    if (extras)
+        *dropped = readCardsSetExtension(device, pictureRanges(trailer), *extras, origin);
     return true;
 }
 
@@ -346,18 +347,13 @@ bool readCardsSetName(QIODevice &device, QString &name, const QString &origin)
 
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin)
 {
-    return readWholeSet(device, Images, name, nullptr, origin);
+    return readWholeSet(device, Images, name, nullptr, nullptr, origin);
 }
 
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, TCardSetExtras &extras,
                   QStringList &dropped, const QString &origin)
 {
-    CardsSetExtension extension;
-    if (!readWholeSet(device, Images, name, &extension, origin))
-        return false;
-    extras = std::move(extension.extras);
-    dropped = std::move(extension.dropped);
-    return true;
+    return readWholeSet(device, Images, name, &extras, &dropped, origin);
 }
 
 bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name)
