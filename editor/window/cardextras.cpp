@@ -128,9 +128,7 @@ void TForm1::storeCard(int slot, CardSide side, const QImage &card)
         importCard(slot, card);
         return;
     }
-    TPNGObject png;
-    png.loadFromBytes(encodeCardPng(card), faceCaption(slot, side));
-    SlotExtras.SecondFaces.at(slot) = std::move(png);
+    SlotExtras.SecondFaces.at(slot).assignPixels(card);
     m_lastSlot = slot;
     showExtras(slot);
 }

@@ -1,4 +1,5 @@
 #include "cardsetbytes.h"
+#include "classicreader.h"
 #include "errors.h"
 #include "extrasview.h"
 #include "harness.h"
@@ -50,6 +51,7 @@ private slots:
     void saveRemarks_data();
     void saveRemarks();
     void newSetClearsExtras();
+    void classicReaderReadsEditorsSet();
 
 private:
     QString picture(int seed) { return writePicture(m_dir->path(), QStringLiteral("p%1.png").arg(seed), seed); }
@@ -708,6 +710,45 @@ void TestEditorExtras::newSetClearsExtras()
     const QString classic = m_dir->filePath(QStringLiteral("attendu.zdk"));
     SaveCardsSet(classic, form.slotImages(), QStringLiteral("Paires"));
     QCOMPARE(fixtures::fileBytes(saved), fixtures::fileBytes(classic));
+}
+
+// A set made with second faces and words is still, to a reader that knows
+// only the classic layout, the back, the nine faces and the name.
+void TestEditorExtras::classicReaderReadsEditorsSet()
+{
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->clickSlot(0, picture(75));
+    writePicture(m_dir->path(), QStringLiteral("chien.png"), 2);
+    m_editor->dialogs.drivers << accept;
+    form.fillFromList(writeList("chat;cat\nchien.png;chien\ncheval;horse\nun;one\ndeux;two\ntrois;three\n"
+                                "quatre;four\ncinq;five\nsix;six\n"));
+    m_editor->dialogs.drivers << [](QDialog &dialog) {
+        QTest::keyClicks(child<QLineEdit>(dialog, "word"), QStringLiteral("dos"));
+        accept(dialog);
+    };
+    form.nameCard(0);
+    m_editor->typeName(QStringLiteral("Vocabulaire"));
+    const QString path = m_dir->filePath(QStringLiteral("vocabulaire.zdk"));
+    saveSet(path);
+    QCOMPARE(m_editor->dialogs.messages.constLast(), (Message{Message::Information, QStringLiteral("Sauvegarde reussie.")}));
+
+    const std::optional<classic::ClassicSet> read = classic::readClassicSet(fixtures::fileBytes(path));
+    QVERIFY(read);
+    QCOMPARE(read->name, QByteArray("Vocabulaire"));
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
+        QCOMPARE(rgb(read->pictures[slot]), rgb(form.slotImages()[slot].image()));
+    QVERIFY(showsColour(read->pictures[0], fixtures::seedColour(75)));
+    QVERIFY(showsColour(read->pictures[2], fixtures::seedColour(2), 3));
+
+    TCardImages images;
+    QString name;
+    TCardSetExtras extras;
+    QStringList dropped;
+    QVERIFY(LoadCardsSet(path, images, name, extras, dropped));
+    QVERIFY(dropped.isEmpty());
+    QVERIFY(extras == form.slotExtras());
+    QVERIFY(extras.hasSecondFaces());
+    QCOMPARE(extras.Words[0], QStringLiteral("dos"));
 }
 
 QTEST_MAIN(TestEditorExtras)
