@@ -47,7 +47,6 @@ void TForm1::createExtras()
     FillList1 = Images1->addAction(QStringLiteral("Remplir depuis une &liste…"));
     FillList1->setObjectName(QStringLiteral("FillList1"));
 
-    SlotMenu1->addSeparator();
     m_slotMenuCommands = addSlotCommands(SlotMenu1, nullptr, false);
 }
 
@@ -69,6 +68,7 @@ TForm1::SlotCommands TForm1::addSlotCommands(QMenu *menu, QAction *before, bool 
                                                    : QStringLiteral("&Seconde face"),
                                     menu);
     commands.secondFace->setObjectName(QStringLiteral("SecondFace1"));
+    menu->insertSeparator(before);
     menu->insertMenu(before, commands.secondFace);
     commands.secondPicture = add(commands.secondFace, QStringLiteral("&Image…"), "SecondPicture1");
     commands.secondPhoto = add(commands.secondFace, QStringLiteral("&Photo à cadrer…"), "SecondPhoto1");

@@ -42,9 +42,10 @@ void SecondFaceBadge::paintEvent(QPaintEvent *)
 
 void showSlotWords(QLabel &label, const QString &caption, const QString &word, const QString &secondWord, int width)
 {
+    // A pair whose two faces share their word shows it once.
     QStringList words;
     for (const QString &each : {word, secondWord}) {
-        if (!each.isEmpty())
+        if (!each.isEmpty() && !words.contains(each, Qt::CaseInsensitive))
             words << each;
     }
     const QString text = words.isEmpty() ? caption

@@ -113,6 +113,11 @@ QWidget *PhotoReview::createEntry(int index)
     auto *title = wrappedLabel(box);
     title->setText(caption);
     title->setFixedWidth(entryTextWidth);
+    // A list's captions take two lines beside its second faces; all of them
+    // then take two, so that the cards of a row stand level.
+    if (m_batch.fromList)
+        title->setMinimumHeight(2 * QFontMetrics(title->font()).lineSpacing());
+    title->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     auto *frame = new QFrame(box);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setLineWidth(2);

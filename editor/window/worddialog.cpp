@@ -15,7 +15,7 @@
 
 namespace deckwright {
 
-static constexpr int textColumns = 24;
+static constexpr int textColumns = 34;
 static constexpr QSize swatchSize{16, 16};
 
 namespace {
