@@ -33,7 +33,7 @@ void TForm1::createExtras()
 {
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotPicture *view = SlotViews[slot];
-        auto *badge = new SecondFaceBadge(cardSlotCaption(slot), view->parentWidget());
+        auto *badge = new SecondFaceBadge(view->parentWidget());
         badge->setObjectName(QStringLiteral("SecondFace%1").arg(slot + 1));
         badge->move(view->geometry().bottomRight() + QPoint(1, 1) - QPoint(badgeMargin, badgeMargin)
                     - QPoint(badge->width(), badge->height()));

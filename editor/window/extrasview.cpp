@@ -8,11 +8,10 @@ namespace deckwright {
 
 static constexpr int badgeFrame = 1;
 
-SecondFaceBadge::SecondFaceBadge(const QString &slotCaption, QWidget *parent)
+SecondFaceBadge::SecondFaceBadge(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setToolTip(QStringLiteral("Seconde face de %1").arg(slotCaption));
     resize(sizeHint());
     hide();
 }

@@ -12,14 +12,15 @@ namespace deckwright {
 
 // The second face of a slot, small in the corner of its first face, so that
 // the window shows at a glance which values have one and what it shows. The
-// clicks go through it to the slot beneath.
+// clicks go through it to the slot beneath, whose description tells a
+// screen reader the same.
 class SecondFaceBadge : public QWidget {
     Q_OBJECT
 public:
     // A third of the card, enough to tell a word from a photo.
     static constexpr QSize pictureSize{cardWidth / 3, cardHeight / 3};
 
-    SecondFaceBadge(const QString &slotCaption, QWidget *parent);
+    explicit SecondFaceBadge(QWidget *parent);
 
     // Shown while `face` holds a picture, hidden otherwise.
     void showFace(const QImage &face);
