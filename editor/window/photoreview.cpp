@@ -11,15 +11,24 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace deckwright {
 
 static constexpr int entriesPerRow = 5;
 // A list's two faces of a value stand side by side, three values a row.
 static constexpr int listEntriesPerRow = 6;
+// What the window's frame, the text above the cards, the remarks and the
+// buttons take of the screen's height.
+static constexpr int roomForTheRest = 280;
 static constexpr int entryTextWidth = cardWidth + 10;
 
 namespace {
@@ -85,16 +94,31 @@ void PhotoReview::createControls()
     m_remarks = wrappedLabel(this);
     m_remarks->setObjectName(QStringLiteral("remarks"));
 
-    auto *grid = new QGridLayout;
+    auto *cards = new QWidget(this);
+    auto *grid = new QGridLayout(cards);
+    grid->setContentsMargins(0, 0, 0, 0);
     const int perRow = m_batch.fromList ? listEntriesPerRow : entriesPerRow;
     for (int index = 0; index < m_batch.cards.size(); ++index)
         grid->addWidget(createEntry(index), index / perRow, index % perRow, Qt::AlignTop);
+
+    // A list's eighteen faces stand taller than many screens: what the
+    // screen has no room for scrolls, the rest of the dialog stays in view.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("cards"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(cards);
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const int room = std::max(cardHeight, screen->availableGeometry().height() - roomForTheRest);
+    const QSize content = cards->sizeHint();
+    const int scrollBar = content.height() > room ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+    scroll->setFixedSize(content.width() + scrollBar, std::min(content.height(), room));
 
     QDialogButtonBox *buttons = okCancelButtons(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
-    layout->addLayout(grid);
+    layout->addWidget(scroll);
     layout->addWidget(m_remarks);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

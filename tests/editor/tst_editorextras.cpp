@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using deckwright::PhotoReview;
@@ -454,8 +455,10 @@ void TestEditorExtras::listFillsPairs()
                 reframable << entry->findChild<QPushButton *>(QStringLiteral("reframe"))->isVisibleTo(&dialog);
             }
         }
-        QTest::mouseClick(child<QWidget>(dialog, "second9")->findChild<QCheckBox *>(QStringLiteral("keep")),
-                          Qt::LeftButton);
+        // The third row lies below what the screen has room for: scrolled to, as a user would.
+        auto *keep = child<QWidget>(dialog, "second9")->findChild<QCheckBox *>(QStringLiteral("keep"));
+        child<QScrollArea>(dialog, "cards")->ensureWidgetVisible(keep);
+        QTest::mouseClick(keep, Qt::LeftButton);
         accept(dialog);
     };
     QMenuBar *bar = form.menuBar();
