@@ -42,6 +42,9 @@ private slots:
     void wordCardDialog_data();
     void wordCardDialog();
     void namingTakesOnlyWords();
+    void secondFaceFromFiles();
+    void dialogsReachableAndNamed_data();
+    void dialogsReachableAndNamed();
     void listFillsPairs();
     void listRefused_data();
     void listRefused();
@@ -417,6 +420,73 @@ void TestEditorExtras::namingTakesOnlyWords()
     QCOMPARE(form.slotExtras().Words[3], QString());
     QCOMPARE(form.slotExtras().SecondWords[3], QStringLiteral("cat"));
     QCOMPARE(form.slotLabel(3)->text(), QStringLiteral("Carte 3 : cat"));
+}
+
+// A picture file takes the import's rules, a photo the framing; neither
+// touches the first picture.
+void TestEditorExtras::secondFaceFromFiles()
+{
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->clickSlot(4, picture(4));
+    m_editor->dialogs.answers << writePicture(m_dir->path(), QStringLiteral("petite.png"), 9, QSize(50, 80));
+    form.chooseSecondPicture(4);
+    QCOMPARE(m_editor->dialogs.messages,
+             QList<Message>({{Message::Warning, QStringLiteral("L'image doit avoir les dimensions suivante : 100x160.")}}));
+    QVERIFY(form.slotExtras().isEmpty());
+
+    m_editor->dialogs.answers << writePhoto(m_dir->path(), QStringLiteral("scene.png"));
+    m_editor->dialogs.drivers << accept;
+    form.framePhoto(4, CardSide::Second);
+    QCOMPARE(m_editor->dialogs.dialogsRun, QStringList(QStringLiteral("Cadrer une photo - Carte 4, seconde face")));
+    const QImage second = form.slotExtras().SecondFaces[4].image();
+    QVERIFY(fixtures::sameColour(second.pixel(15, 15), photoTopLeft, 40));
+    QVERIFY(fixtures::sameColour(second.pixel(85, 145), photoBottomRight, 40));
+    QVERIFY(showsColour(form.slotImages()[4].image(), fixtures::seedColour(4)));
+    QVERIFY(form.secondFaceBadges()[4]->isVisible());
+    QCOMPARE(accessibleDescription(form.slotViews()[4]), QStringLiteral("contient une image, seconde face sans mot"));
+}
+
+void TestEditorExtras::dialogsReachableAndNamed_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("names");
+
+    // A combo box is named by its label on this platform, and reads out its choice.
+    QTest::newRow("word card") << "word card"
+                               << QStringList({"Texte de la carte", wordCardStyleName(wordCardStyles.front()), "OK",
+                                               "Annuler"});
+    QTest::newRow("naming") << "naming"
+                            << QStringList({"Mot de Carte 2", "Mot de Carte 2, seconde face", "OK", "Annuler"});
+}
+
+// Tab goes round every control of the dialog, each named for a screen reader.
+void TestEditorExtras::dialogsReachableAndNamed()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, names);
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->dialogs.answers << picture(30);
+    form.chooseSecondPicture(2);
+    QStringList reached;
+    m_editor->dialogs.drivers << [&](QDialog &shown) {
+        QWidget *first = shown.focusWidget();
+        // OK takes the focus once there is a text to take.
+        if (auto *text = shown.findChild<QPlainTextEdit *>(QStringLiteral("text")))
+            QTest::keyClicks(text, QStringLiteral("chat"));
+        for (qsizetype tab = 0; tab < names.size(); ++tab) {
+            QWidget *focus = shown.focusWidget();
+            QAccessibleInterface *access = QAccessible::queryAccessibleInterface(focus);
+            reached << (access ? access->text(QAccessible::Name).remove(QLatin1Char('&')) : QString());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(shown.focusWidget(), first);
+        clickButton(shown, QDialogButtonBox::Cancel);
+    };
+    if (dialog == QLatin1String("word card"))
+        form.makeWordCard(2, CardSide::First);
+    else
+        form.nameCard(2);
+    QCOMPARE(reached, names);
 }
 
 // Nine pairs of words, pictures and a photo fill Carte 1 to Carte 9, their
