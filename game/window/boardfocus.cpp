@@ -1,5 +1,7 @@
 #include "boardfocus.h"
 
+#include "boardaccessible.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
@@ -76,11 +78,8 @@ BoardFocus::BoardFocus(QWidget *board, const TGameState &state)
     , m_board(board)
     , m_state(state)
 {
-    installBoardAccessibility();
     m_board->setFocusPolicy(Qt::StrongFocus);
     m_board->installEventFilter(this);
-    // The board is the window's one control: it has the focus from the start.
-    m_board->setFocus(Qt::OtherFocusReason);
 }
 
 QPoint BoardFocus::cellCentre() const
@@ -105,11 +104,6 @@ void BoardFocus::paintFrame(QPainter &canvas) const
     canvas.fillRect(QRect(outer.left(), outer.bottom() - frameWidth + 1, outer.width(), frameWidth), frameColour);
     canvas.fillRect(QRect(outer.left(), outer.top(), frameWidth, outer.height()), frameColour);
     canvas.fillRect(QRect(outer.right() - frameWidth + 1, outer.top(), frameWidth, outer.height()), frameColour);
-}
-
-void BoardFocus::announceChanges()
-{
-    m_announcer.announce(m_board, frameShown() ? m_cell : TBoardPos{});
 }
 
 bool BoardFocus::eventFilter(QObject *watched, QEvent *event)

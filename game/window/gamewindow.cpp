@@ -1,11 +1,13 @@
 #include "gamewindow.h"
 
+#include "boardaccessible.h"
 #include "boardfocus.h"
 #include "dialogs.h"
 #include "guard.h"
 #include "menuaccessible.h"
 #include "paintbox.h"
 #include "pathscan.h"
+#include "setfiles.h"
 #include "setfolders.h"
 #include "setmenu.h"
 #include "ticker.h"
@@ -110,7 +112,7 @@ void TForm1::createComponents()
     Ensembles1 = Options1->addMenu(QStringLiteral("&Ensembles"));
     setGreyedReason(Ensembles1->menuAction(), setsBetweenGames);
     connectGuarded(Options1, &QMenu::aboutToShow, this, m_dialogs, [this] { Options1Click(); });
-    m_setMenu = new SetMenu(Ensembles1, this);
+    m_setMenu = new SetMenu(Ensembles1, this, m_dialogs);
     connectGuarded(m_setMenu, &SetMenu::itemTriggered, this, m_dialogs, [this](QAction *item) { CardsSetsClick(item); });
     connectGuarded(m_setMenu, &SetMenu::chosen, this, m_dialogs, [this](qsizetype index) { loadSet(index); });
 
@@ -126,6 +128,9 @@ void TForm1::createComponents()
                    [this](QMouseEvent *event) { PaintBox1MouseUp(event); });
     setCentralWidget(PaintBox1);
     m_boardFocus = new BoardFocus(PaintBox1, GameState);
+    m_boardAccessibility = std::make_unique<BoardAccessibility>(PaintBox1, *m_boardFocus);
+    // The board is the window's one control: it has the focus from the start.
+    PaintBox1->setFocus(Qt::OtherFocusReason);
     connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -276,10 +281,10 @@ void TForm1::Timer1Timer()
     }
     if (PauseTick(GameState)) {
         scheduleRepaint();
-        m_boardFocus->pauseEnded();
+        m_announcer.pauseEnded(GameState);
     }
     updatePointer();
-    m_boardFocus->announceChanges();
+    m_announcer.announce(PaintBox1, m_boardFocus->focusedCell());
     if (GameState.Pausing)
         Timer1->wake();
 }
@@ -298,7 +303,7 @@ void TForm1::turnPressedCard()
     const TTurnOutcome outcome = ReleaseTurn(GameState);
     if (outcome == TTurnOutcome::Nothing)
         return;
-    m_boardFocus->turned(cell, outcome);
+    m_announcer.turned(GameState, cell, outcome);
     scheduleRepaint();
 }
 
@@ -333,7 +338,7 @@ void TForm1::TurnFocusedCard()
 void TForm1::Nouvelle1Click()
 {
     NewGame(GameState, m_random);
-    m_boardFocus->gameStarted();
+    m_announcer.gameStarted(GameState);
     scheduleRepaint();
 }
 
@@ -362,7 +367,7 @@ void TForm1::loadSet(qsizetype index)
         PaintBox1->repaint();
         m_repaintDue = false;
         // Qt tells no one of the new check mark.
-        m_boardFocus->setChosen(m_setMenu->textOf(index));
+        m_announcer.setChosen(m_setMenu->textOf(index));
         Timer1->wake();
     }
 }

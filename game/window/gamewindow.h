@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardannouncer.h"
 #include "rules.h"
 #include "zdkapi.h"
 
@@ -8,6 +9,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
+#include <memory>
 #include <random>
 
 class Dialogs;
@@ -18,6 +20,7 @@ class QPainter;
 
 namespace zelki {
 
+class BoardAccessibility;
 class BoardFocus;
 class PaintBox;
 class SetMenu;
@@ -54,7 +57,7 @@ public:
     QMenu *setsMenu() const { return Ensembles1; }
     SetMenu *setMenu() const { return m_setMenu; }
     PaintBox *paintBox() const { return PaintBox1; }
-    // The board's keyboard and what screen readers are told of it.
+    // The board's keyboard, which screen readers follow.
     BoardFocus *boardFocus() const { return m_boardFocus; }
     // The 45 ms tick, which runs only while something is due.
     Ticker *timer() const { return Timer1; }
@@ -110,6 +113,9 @@ private:
 
     SetMenu *m_setMenu = nullptr;
     BoardFocus *m_boardFocus = nullptr;
+    // Gone before the board and its keys, which it reads.
+    std::unique_ptr<BoardAccessibility> m_boardAccessibility;
+    BoardAnnouncer m_announcer;
     QFont m_chancesFont;
     int m_chancesAscent = 0;
     QPoint m_pointerAt{-1, -1};

@@ -10,6 +10,7 @@
 #include "paintbox.h"
 #include "ticker.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace gamewindowtest {
@@ -95,6 +97,26 @@ public:
     }
     QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
     QStringList questions;
+
+    // Each of the program's own dialogs is shown and handed to the next
+    // driver, which answers it as a person would; true when it was accepted.
+    QList<std::function<void(QDialog &)>> drivers;
+    QStringList dialogsRun;
+    bool runDialog(QDialog &dialog) override
+    {
+        dialogsRun.append(dialog.windowTitle());
+        if (drivers.isEmpty()) {
+            qWarning("a dialog ran that the test did not expect: %s", qPrintable(dialog.windowTitle()));
+            return false;
+        }
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            qWarning("the dialog was never exposed");
+        drivers.takeFirst()(dialog);
+        dialog.hide();
+        return dialog.result() == QDialog::Accepted;
+    }
 };
 
 // Pictures of the default set are seedColour(defaultBase + slot), those of
