@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardsetconstants.h"
 #include "cardsetlimits.h"
 #include "errors.h"
 #include "pngimage.h"
@@ -19,10 +20,6 @@ class QIODevice;
 // is the face of the two cards of value v.
 inline constexpr int CARD_IMAGE_COUNT = 10;
 using TCardImages = std::array<TPNGObject, CARD_IMAGE_COUNT>;
-
-// Every card picture is this size; only the import enforces it.
-inline constexpr int cardWidth = 100;
-inline constexpr int cardHeight = 160;
 
 // A name holds at most this many characters in a file.
 inline constexpr int CARDS_SET_NAME_MAX = 31;

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "cardimport.h"
+#include "cardsetconstants.h"
 #include "cp1252validator.h"
 #include "guard.h"
 #include "savecopies.h"
@@ -42,7 +43,7 @@ namespace {
 const QString pictureFilter = QStringLiteral(
     "Tous |*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|Fichier image JPEG (*.jpg)|*.jpg"
     "|Fichier image JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
-const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*.zdk");
+const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*") + QLatin1String(cardsSetExtension);
 
 FileDialogState dialogState(FileDialogState::Mode mode, const QString &filterPairs, const QString &suffix,
                             bool preview)
@@ -61,9 +62,9 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , OpenPictureDialog1(dialogState(FileDialogState::Mode::Open, pictureFilter, {}, true))
-    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QStringLiteral("zdk"), false))
+    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
     // A name typed without extension opens the ".zdk" file of that name.
-    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QStringLiteral("zdk"), false))
+    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
 {
     createComponents();
     connectHandlers();

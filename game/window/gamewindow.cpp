@@ -2,6 +2,7 @@
 
 #include "boardaccessible.h"
 #include "boardfocus.h"
+#include "cardsetconstants.h"
 #include "dialogs.h"
 #include "guard.h"
 #include "menuaccessible.h"
@@ -40,8 +41,7 @@ constexpr int chancesTop = 10;
 constexpr int chancesPointSize = 14;
 constexpr QColor background(116, 84, 156);
 constexpr QLatin1String startUpFailure("Imposible de charger le jeux.");
-constexpr QLatin1String defaultSetFile("Default.zdk");
-constexpr QLatin1String setExtension(".zdk");
+const QString defaultSetFile = QStringLiteral("Default") + QLatin1String(cardsSetExtension);
 const QString setsBetweenGames = QStringLiteral("L'ensemble de cartes se change entre deux parties.");
 constexpr int readNamesAfterMilliseconds = 250;
 
@@ -174,7 +174,7 @@ void TForm1::listSets(const QString &folder)
 {
     TPathScanner scanner;
     scanner.RootPath = folder;
-    scanner.Extension = setExtension;
+    scanner.Extension = QLatin1String(cardsSetExtension);
     scanner.FilterByExtension = true;
     QByteArrayList names;
     scanner.Scan(names);

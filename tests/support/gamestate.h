@@ -42,6 +42,19 @@ inline QString flagsOf(const TBoard &board)
     return rows.join('/');
 }
 
+// Per cell: the face it shows, "1" the first or "2" the second.
+inline QString sidesOf(const TBoard &board)
+{
+    QStringList rows;
+    for (const auto &row : board) {
+        QString text;
+        for (const TBoardCell &cell : row)
+            text += QString::number(cell.Side + 1);
+        rows << text;
+    }
+    return rows.join('/');
+}
+
 inline QString posText(TBoardPos pos)
 {
     return QStringLiteral("(%1,%2)").arg(pos.Column).arg(pos.Row);
@@ -50,7 +63,7 @@ inline QString posText(TBoardPos pos)
 inline QString describe(const TGameState &s)
 {
     return QStringLiteral("chances %1 running %2 won %3 lost %4 pausing %5 ticks %6 pressed %7 "
-                          "turned %8 %9 %10 values %11 flags %12")
+                          "turned %8 %9 %10 values %11 flags %12 sides %13")
         .arg(s.Chances)
         .arg(s.GameRunning)
         .arg(s.GameWon)
@@ -60,7 +73,7 @@ inline QString describe(const TGameState &s)
         .arg(posText(s.PressedCell))
         .arg(s.TurnedCount)
         .arg(posText(s.TurnedCells[0]), posText(s.TurnedCells[1]), valuesOf(s.Board),
-             flagsOf(s.Board));
+             flagsOf(s.Board), sidesOf(s.Board));
 }
 
 // The two cells that hold `value`, in reading order.
@@ -104,8 +117,20 @@ inline char *toString(const TGameState &s)
     return qstrdup(qPrintable(gamestate::describe(s)));
 }
 
-inline char *toString(TTurnOutcome outcome)
+inline const char *outcomeName(TTurnOutcome outcome)
 {
     static const char *const names[] = {"Nothing", "Turned", "PairFound", "Missed", "Won", "Lost"};
-    return qstrdup(names[int(outcome)]);
+    return names[int(outcome)];
+}
+
+inline char *toString(TTurnOutcome outcome)
+{
+    return qstrdup(outcomeName(outcome));
+}
+
+inline char *toString(const TTurnResult &result)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1 at %2, partner %3")
+                                  .arg(QLatin1String(outcomeName(result.Outcome)), gamestate::posText(result.Cell),
+                                       gamestate::posText(result.Partner))));
 }
