@@ -20,9 +20,9 @@ TMemoryTraits memoryTraits(TStrength strength)
 {
     switch (strength) {
     case TStrength::Easy:
-        return {35, 3};
+        return {40, 4};
     case TStrength::Medium:
-        return {70, 6};
+        return {65, 6};
     case TStrength::Strong:
         break;
     }
