@@ -67,16 +67,23 @@ QString tagText(const QByteArray &tag)
                                                   : QStringLiteral("0x") + QString::fromLatin1(tag.toHex()));
 }
 
+QString wordText(int slot, CardSide side)
+{
+    if (side == CardSide::Second)
+        return QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
+    return slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot);
+}
+
+QString faceText(int slot)
+{
+    return QStringLiteral("la seconde face de la carte %1").arg(slot);
+}
+
 // What a record stood for, as the sentence that drops it names it.
 QString recordText(RecordType type, const QByteArray &tag, int slot, int side)
 {
-    if (type != RecordType::Unknown && isKnownPlace(type, slot, side)) {
-        if (type == RecordType::Face)
-            return QStringLiteral("la seconde face de la carte %1").arg(slot);
-        if (side == int(CardSide::Second))
-            return QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
-        return slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot);
-    }
+    if (type != RecordType::Unknown && isKnownPlace(type, slot, side))
+        return type == RecordType::Face ? faceText(slot) : wordText(slot, CardSide(side));
     return QStringLiteral("un bloc %1 (case %2, côté %3)")
         .arg(tagText(tag))
         .arg(slot)
@@ -91,12 +98,14 @@ QString extensionText()
 // Why a word that decoded as UTF-8 is no card's word.
 QString wordFault(const QString &word)
 {
-    const qsizetype length = word.toUcs4().size();
-    if (length > CARD_WORD_MAX)
-        return QStringLiteral("il a %1 caractères, plus que les %2 permis").arg(length).arg(CARD_WORD_MAX);
-    if (length == 0)
+    const QList<uint> codePoints = word.toUcs4();
+    if (codePoints.size() > CARD_WORD_MAX)
+        return QStringLiteral("il a %1 caractères, plus que les %2 permis").arg(codePoints.size()).arg(CARD_WORD_MAX);
+    if (codePoints.isEmpty())
         return QStringLiteral("il est vide");
-    return QStringLiteral("il contient un caractère de contrôle ou commence ou finit par une espace");
+    if (QChar::isSpace(char32_t(codePoints.first())) || QChar::isSpace(char32_t(codePoints.last())))
+        return QStringLiteral("il commence ou finit par une espace");
+    return QStringLiteral("il contient un caractère de contrôle ou un saut de ligne");
 }
 
 QByteArray recordBytes(const std::array<char, 4> &type, int slot, CardSide side, const QByteArray &data)
@@ -127,16 +136,13 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
             const QString &word = extras.word(slot, side);
             if (word.isEmpty())
                 continue;
-            const QString what = side == CardSide::First
-                ? (slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot))
-                : QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
             if (side == CardSide::Second && !extras.hasSecondFace(slot))
                 refuse(origin, QStringLiteral("%1 n'a pas de seconde face à nommer").arg(
                                    slot == 0 ? QStringLiteral("le dos") : QStringLiteral("la carte %1").arg(slot)));
             if (!isValidCardWord(word))
                 refuse(origin, QStringLiteral("%1 ne convient pas : un mot a de 1 à %2 caractères, sans "
                                               "caractère de contrôle ni espace au début ou à la fin")
-                                   .arg(what)
+                                   .arg(wordText(slot, side))
                                    .arg(CARD_WORD_MAX));
         }
     }
@@ -388,8 +394,7 @@ void ExtensionReader::dropLostWords()
         QString &word = m_secondWords[size_t(slot)];
         if (!word.isEmpty() && !m_faceRead[size_t(slot)]) {
             word.clear();
-            drop(QStringLiteral("le mot de la seconde face de la carte %1").arg(slot),
-                 QStringLiteral("cette carte n'a pas de seconde face"));
+            drop(wordText(slot, CardSide::Second), QStringLiteral("cette carte n'a pas de seconde face"));
         }
     }
 }
@@ -425,9 +430,8 @@ QByteArray encodeCardsSetExtension(const TCardSetExtras &extras, const QString &
             continue;
         const QByteArray face = extras.SecondFaces[size_t(slot)].encoded();
         if (quint64(face.size()) > maxCardsSetEntrySize) {
-            refuse(origin, QStringLiteral("la seconde face de la carte %1 fait %2 octets, plus que les %3 "
-                                          "qu'une carte peut occuper")
-                               .arg(slot)
+            refuse(origin, QStringLiteral("%1 fait %2 octets, plus que les %3 qu'une carte peut occuper")
+                               .arg(faceText(slot))
                                .arg(face.size())
                                .arg(maxCardsSetEntrySize));
         }
