@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -18,7 +20,7 @@ namespace {
 // with lines referencePixelSize / P times as wide as the card's, scaled
 // down. Unhinted and in design metrics, glyphs scale exactly, so the layout
 // is the same at every size the card is drawn at.
-constexpr int referencePixelSize = 1024;
+constexpr int referencePixelSize = 256;
 
 QFont cardFont()
 {
@@ -77,9 +79,9 @@ public:
     }
 
     // Wraps at card size `pixelSize` and says into how many lines, or 0
-    // when a line is wider than the card or the ink taller or wider than
-    // the room inside the margins.
-    int wrap(int pixelSize, QTextOption::WrapMode mode)
+    // when a line is wider than the card, the ink taller or wider than the
+    // room inside the margins, or the lines `lineLimit` or more.
+    int wrap(int pixelSize, QTextOption::WrapMode mode, int lineLimit)
     {
         const qreal scale = qreal(referencePixelSize) / pixelSize; // per card unit
         const qreal width = (cardWidth - 2 * wordCardMargin) * scale;
@@ -87,8 +89,9 @@ public:
         option.setUseDesignMetrics(true);
         option.setWrapMode(mode);
 
-        QRectF ink;
         qreal y = 0;
+        qreal firstHeight = 0;
+        qreal lastHeight = 0;
         int lines = 0;
         for (const auto &layout : m_layouts) {
             layout->setTextOption(option);
@@ -97,20 +100,31 @@ public:
                 line.setLineWidth(width);
                 line.setPosition(QPointF(0, y));
                 y += line.height();
-                if (line.naturalTextWidth() > width) {
+                lastHeight = line.height();
+                if (lines == 0)
+                    firstHeight = lastHeight;
+                if (line.naturalTextWidth() > width || ++lines >= lineLimit) {
                     layout->endLayout();
                     return 0;
                 }
             }
             layout->endLayout();
-            lines += layout->lineCount();
+        }
+        // Each line's ink meets its line, so the lines between the first and
+        // the last are a height the ink spans at least.
+        if (y - firstHeight - lastHeight > (cardHeight - 2 * wordCardMargin) * scale)
+            return 0;
+        // The glyphs' boxes, cheaper than their outlines, which place()
+        // measures once a size is chosen.
+        QRectF ink;
+        for (const auto &layout : m_layouts) {
             for (int i = 0; i < layout->lineCount(); ++i) {
                 for (const QGlyphRun &run : layout->lineAt(i).glyphRuns()) {
                     const QRawFont font = run.rawFont();
                     const QList<quint32> indexes = run.glyphIndexes();
                     const QList<QPointF> positions = run.positions();
                     for (qsizetype g = 0; g < indexes.size(); ++g)
-                        ink |= font.boundingRect(indexes[g]).translated(positions[g]);
+                        ink |= glyphBox(font, indexes[g]).translated(positions[g]);
                 }
             }
         }
@@ -157,6 +171,17 @@ public:
         return result;
     }
 
+    // Every size is the same reference font, so a glyph's box is asked of
+    // FreeType once, not once a size tried.
+    QRectF glyphBox(const QRawFont &font, quint32 glyph)
+    {
+        const auto key = std::make_pair(font.familyName() + QLatin1Char('/') + font.styleName(), glyph);
+        const auto known = m_glyphBoxes.find(key);
+        if (known != m_glyphBoxes.end())
+            return known->second;
+        return m_glyphBoxes.emplace(key, font.boundingRect(glyph)).first->second;
+    }
+
     static bool fitsInside(const QRectF &ink)
     {
         return ink.width() <= cardWidth - 2 * wordCardMargin
@@ -165,6 +190,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    std::map<std::pair<QString, quint32>, QRectF> m_glyphBoxes;
 };
 
 } // namespace
@@ -206,11 +232,11 @@ WordCardLayout layoutWordCard(const QString &text)
     std::optional<WordCardLayout> best;
     for (const auto mode : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
         for (int size = wordCardMaxPixelSize; size >= wordCardMinPixelSize; --size) {
-            const int lineCount = typesetter.wrap(size, mode);
             // A word cut in two reads better than one cut in four, even in
             // smaller letters: when words must be cut, the fewest lines,
             // then the largest size.
-            if (lineCount == 0 || (best && size_t(lineCount) >= best->lines.size()))
+            const int lineLimit = best ? int(best->lines.size()) : std::numeric_limits<int>::max();
+            if (typesetter.wrap(size, mode, lineLimit) == 0)
                 continue;
             WordCardLayout layout = typesetter.place(size);
             // The glyphs' exact outlines may reach a hair beyond their
