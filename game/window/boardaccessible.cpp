@@ -1,5 +1,6 @@
 #include "boardaccessible.h"
 
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QWidget>
@@ -18,16 +19,22 @@ const TBoardCell &cellOf(const TGameState &state, TBoardPos pos)
     return state.Board[pos.Row][pos.Column];
 }
 
-// The boards made accessible, each with what it is read from.
-QHash<const QObject *, const BoardView *> &boardViews()
+// The boards made accessible, each with what it is read from and where a
+// press on one of its cards goes.
+struct Registered {
+    const BoardView *view = nullptr;
+    BoardAccessibility::TurnRequest turn;
+};
+
+QHash<const QObject *, Registered> &boards()
 {
-    static QHash<const QObject *, const BoardView *> views;
-    return views;
+    static QHash<const QObject *, Registered> registered;
+    return registered;
 }
 
 const BoardView *viewOf(const QObject *board)
 {
-    return boardViews().value(board);
+    return boards().value(board).view;
 }
 
 // The board's own interfaces have no object of their own: the board creates
@@ -74,8 +81,8 @@ private:
     QString m_text;
 };
 
-// One card.
-class CardAccessible final : public QAccessibleInterface {
+// One card, which an assistive tool can press to turn it.
+class CardAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CardAccessible(const BoardAccessible &board, TBoardPos cell)
         : m_board(board)
@@ -97,6 +104,14 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override;
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     const BoardAccessible &m_board;
@@ -262,6 +277,16 @@ QAccessible::State CardAccessible::state() const
     return state;
 }
 
+void CardAccessible::doAction(const QString &name)
+{
+    if (name != pressAction() || !isValid())
+        return;
+    // A copy: the turn may renew this very card.
+    const BoardAccessibility::TurnRequest turn = boards().value(m_board.board()).turn;
+    if (turn)
+        turn(m_cell);
+}
+
 QAccessibleInterface *boardFactory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -321,7 +346,7 @@ QString boardStatus(const TGameState &state)
     return {};
 }
 
-BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view)
+BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn)
     : m_board(board)
 {
     static const bool installed = [] {
@@ -329,12 +354,12 @@ BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view)
         return true;
     }();
     Q_UNUSED(installed);
-    boardViews().insert(board, &view);
+    boards().insert(board, {&view, std::move(turn)});
 }
 
 BoardAccessibility::~BoardAccessibility()
 {
-    boardViews().remove(m_board);
+    boards().remove(m_board);
 }
 
 void renewBoardCards(QWidget *board)

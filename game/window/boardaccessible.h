@@ -3,6 +3,7 @@
 #include "boardview.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -24,10 +25,14 @@ QString cardName(const TGameState &state, TBoardPos cell);
 QString boardStatus(const TGameState &state);
 
 // While it lives, Qt describes `board` to assistive tools as a list of
-// eighteen cards read from `view`; both must outlive it.
+// eighteen cards read from `view`; both must outlive it. A card pressed by
+// an assistive tool asks `turn` for that card, which turns it as the keys
+// would, through the rules.
 class BoardAccessibility {
 public:
-    BoardAccessibility(QWidget *board, const BoardView &view);
+    using TurnRequest = std::function<void(TBoardPos cell)>;
+
+    BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn);
     ~BoardAccessibility();
     BoardAccessibility(const BoardAccessibility &) = delete;
     BoardAccessibility &operator=(const BoardAccessibility &) = delete;

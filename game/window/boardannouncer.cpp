@@ -9,18 +9,6 @@ namespace zelki {
 
 namespace {
 
-// The other card of the pair that `cell` belongs to.
-TBoardPos partnerOf(const TGameState &state, TBoardPos cell)
-{
-    const uint8_t value = state.Board[cell.Row][cell.Column].CardValue;
-    for (int i = 0; i < cardCount; ++i) {
-        const TBoardPos other = cardAt(i);
-        if (other != cell && state.Board[other.Row][other.Column].CardValue == value)
-            return other;
-    }
-    return {};
-}
-
 QString sentences(const QString &first, const QString &second)
 {
     return first + QStringLiteral(". ") + second;
@@ -34,10 +22,11 @@ void BoardAnnouncer::rename(TBoardPos cell)
         m_renamed.append(cell);
 }
 
-void BoardAnnouncer::turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome)
+void BoardAnnouncer::turned(const TGameState &state, const TTurnResult &result)
 {
+    const TBoardPos cell = result.Cell;
     const QString face = cardFace(state, cell);
-    switch (outcome) {
+    switch (result.Outcome) {
     case TTurnOutcome::Nothing:
         return;
     case TTurnOutcome::Turned:
@@ -45,13 +34,11 @@ void BoardAnnouncer::turned(const TGameState &state, TBoardPos cell, TTurnOutcom
         m_shownInTurn.append(cell);
         m_news = face;
         return;
-    case TTurnOutcome::PairFound: {
-        const TBoardPos partner = partnerOf(state, cell);
+    case TTurnOutcome::PairFound:
         rename(cell);
-        rename(partner);
-        m_shownInTurn.removeAll(partner);
+        rename(result.Partner);
+        m_shownInTurn.removeAll(result.Partner);
         break;
-    }
     case TTurnOutcome::Missed:
         rename(cell);
         m_shownInTurn.append(cell);

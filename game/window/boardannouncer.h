@@ -22,8 +22,8 @@ namespace zelki {
 // change sent once, for a reader that browses them.
 class BoardAnnouncer {
 public:
-    // A release or a key turned `cell` (nothing happens for Nothing).
-    void turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome);
+    // A card was turned, as `result` says (nothing happens for Nothing).
+    void turned(const TGameState &state, const TTurnResult &result);
     void gameStarted(const TGameState &state);
     // The reveal pause turned its cards back.
     void pauseEnded(const TGameState &state);

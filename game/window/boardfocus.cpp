@@ -82,12 +82,6 @@ BoardFocus::BoardFocus(QWidget *board, const TGameState &state)
     m_board->installEventFilter(this);
 }
 
-QPoint BoardFocus::cellCentre() const
-{
-    const TRect &r = m_state.Board[m_cell.Row][m_cell.Column].CardRect;
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
 bool BoardFocus::frameShown() const
 {
     return m_keyUsed && m_board->hasFocus();

@@ -4,7 +4,6 @@
 #include "rules.h"
 
 #include <QObject>
-#include <QPoint>
 
 class QKeyEvent;
 class QPainter;
@@ -29,8 +28,6 @@ public:
 
     // The card that the keys have reached; at first the top-left one.
     TBoardPos cell() const { return m_cell; }
-    // Where a click would turn that card: the centre of its rectangle.
-    QPoint cellCentre() const;
     // A key has been used on the board and the board has the focus.
     bool frameShown() const;
 

@@ -128,7 +128,9 @@ void TForm1::createComponents()
                    [this](QMouseEvent *event) { PaintBox1MouseUp(event); });
     setCentralWidget(PaintBox1);
     m_boardFocus = new BoardFocus(PaintBox1, GameState);
-    m_boardAccessibility = std::make_unique<BoardAccessibility>(PaintBox1, *m_boardFocus);
+    m_boardAccessibility = std::make_unique<BoardAccessibility>(PaintBox1, *m_boardFocus, [this](TBoardPos cell) {
+        guarded(m_dialogs, this, [&] { turnCard(cell); });
+    });
     // The board is the window's one control: it has the focus from the start.
     PaintBox1->setFocus(Qt::OtherFocusReason);
     connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
@@ -299,11 +301,20 @@ void TForm1::scheduleRepaint()
 // and told on the next tick.
 void TForm1::turnPressedCard()
 {
-    const TBoardPos cell = GameState.PressedCell;
-    const TTurnOutcome outcome = ReleaseTurn(GameState);
-    if (outcome == TTurnOutcome::Nothing)
+    showTurn(ReleaseTurn(GameState));
+}
+
+void TForm1::turnCard(TBoardPos cell)
+{
+    showTurn(TurnCard(GameState, cell));
+    updatePointer();
+}
+
+void TForm1::showTurn(const TTurnResult &result)
+{
+    if (result.Outcome == TTurnOutcome::Nothing)
         return;
-    m_announcer.turned(GameState, cell, outcome);
+    m_announcer.turned(GameState, result);
     scheduleRepaint();
 }
 
@@ -325,14 +336,11 @@ void TForm1::updatePointer()
         PaintBox1->setCursor(shape);
 }
 
-// Space or Enter on the board: what a click at the centre of the framed card
-// does, through the same rules.
+// Space or Enter on the board: the framed card, through the same rules as a
+// click.
 void TForm1::TurnFocusedCard()
 {
-    const QPoint at = m_boardFocus->cellCentre();
-    PressAt(GameState, at.x(), at.y(), true);
-    turnPressedCard();
-    updatePointer();
+    turnCard(m_boardFocus->cell());
 }
 
 void TForm1::Nouvelle1Click()

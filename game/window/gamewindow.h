@@ -92,6 +92,9 @@ private:
     void failStartUp(const QString &error = {});
     void updatePointer();
     void turnPressedCard();
+    // The one way from the keys and a screen reader to the rules.
+    void turnCard(TBoardPos cell);
+    void showTurn(const TTurnResult &result);
     void openFirstMenu();
 
     Dialogs &m_dialogs;

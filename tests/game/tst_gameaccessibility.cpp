@@ -1,6 +1,7 @@
 #include "boardkeys.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -148,6 +149,8 @@ private slots:
     void statusLine_data();
     void statusLine();
     void focusFollowsTheFrame();
+    void hitTestAsTheMouse();
+    void pressTurnsTheCard();
     void changesAreSent_data();
     void changesAreSent();
     void endOfGameAnnounced_data();
@@ -291,6 +294,53 @@ void TestGameAccessibility::focusFollowsTheFrame()
     game->paintBox()->clearFocus();
     QCOMPARE(board->focusChild(), nullptr);
     QVERIFY(!board->child(13)->state().focused);
+}
+
+// A point is on a card for a screen reader exactly where a click there
+// would be on it.
+void TestGameAccessibility::hitTestAsTheMouse()
+{
+    Game game;
+    showActive(*game);
+    QAccessibleInterface *board = boardOf(*game);
+    const TRect &r = game.state().Board[1][2].CardRect;
+    const auto at = [&](int x, int y) {
+        const QPoint global = game->paintBox()->mapToGlobal(QPoint(x, y));
+        return board->childAt(global.x(), global.y());
+    };
+    QCOMPARE(at(r.Left + 4, r.Top + 4), board->child(8));
+    QCOMPARE(at(r.Right - 4, r.Bottom - 4), board->child(8));
+    QCOMPARE(at(r.Left + 3, r.Top + 4), nullptr);
+    QCOMPARE(at(r.Right - 3, r.Bottom - 4), nullptr);
+}
+
+// An assistive tool pressing a card turns it as the keys would, through the
+// same rules: a second press of the same card, or a press in a pause, turns
+// nothing.
+void TestGameAccessibility::pressTurnsTheCard()
+{
+    Game game;
+    showActive(*game);
+    game->newGameAction()->trigger();
+    const auto [one, two] = aMiss(game.state());
+    const auto pressCard = [&](TBoardPos cell) {
+        QAccessibleActionInterface *action = boardOf(*game)->child(indexOf(cell))->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        action->doAction(QAccessibleActionInterface::pressAction());
+    };
+    pressCard(one);
+    QVERIFY(cellAt(game.state(), one).FaceUp);
+    QCOMPARE(game.state().TurnedCount, 1);
+    pressCard(one);
+    QCOMPARE(game.state().TurnedCount, 1);
+    pressCard(two);
+    QVERIFY(game.state().Pausing);
+    QCOMPARE(game.state().Chances, startChances - 1);
+    const TGameState inPause = game.state();
+    pressCard(cellsOf(game.state(), 3).first);
+    QCOMPARE(game.state(), inPause);
+    QVERIFY(game.dialogs.errors.isEmpty());
 }
 
 void TestGameAccessibility::changesAreSent_data()
