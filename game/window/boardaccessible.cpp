@@ -14,7 +14,7 @@ namespace {
 
 const QString boardName = QStringLiteral("Plateau");
 
-const TBoardCell &cellOf(const TGameState &state, TBoardPos pos)
+const TBoardCell &cellOf(const TPlayState &state, TBoardPos pos)
 {
     return state.Board[pos.Row][pos.Column];
 }
@@ -163,7 +163,7 @@ public:
         if (!board)
             return nullptr;
         const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
-        const TBoardPos cell = CardAt(board->game().Board, at.x(), at.y());
+        const TBoardPos cell = CardAt(board->play().Board, at.x(), at.y());
         return cell.isCell() ? child(cardIndex(cell)) : nullptr;
     }
 
@@ -181,7 +181,7 @@ public:
         case QAccessible::Name:
             return boardName;
         case QAccessible::Description:
-            return board ? boardStatus(board->game()) : QString();
+            return board ? board->status() : QString();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -255,7 +255,7 @@ QString CardAccessible::text(QAccessible::Text t) const
     const BoardView *board = m_board.view();
     if (t != QAccessible::Name || !board)
         return {};
-    return cardName(board->game(), m_cell);
+    return cardName(board->play(), m_cell);
 }
 
 QRect CardAccessible::rect() const
@@ -263,7 +263,7 @@ QRect CardAccessible::rect() const
     const BoardView *board = m_board.view();
     if (!board)
         return {};
-    const TRect &r = cellOf(board->game(), m_cell).CardRect;
+    const TRect &r = cellOf(board->play(), m_cell).CardRect;
     const QPoint topLeft = m_board.board()->mapToGlobal(QPoint(r.Left, r.Top));
     return {topLeft, QSize(r.Right - r.Left, r.Bottom - r.Top)};
 }
@@ -320,7 +320,7 @@ void send(QWidget *board, QAccessible::Event type)
 
 } // namespace
 
-QString cardFace(const TGameState &state, TBoardPos pos)
+QString cardFace(const TPlayState &state, TBoardPos pos)
 {
     const TBoardCell &cell = cellOf(state, pos);
     if (!isFaceShown(state, cell))
@@ -330,20 +330,9 @@ QString cardFace(const TGameState &state, TBoardPos pos)
     return QStringLiteral("carte %1").arg(cell.CardValue);
 }
 
-QString cardName(const TGameState &state, TBoardPos pos)
+QString cardName(const TPlayState &state, TBoardPos pos)
 {
     return QStringLiteral("ligne %1, colonne %2 : %3").arg(pos.Row + 1).arg(pos.Column + 1).arg(cardFace(state, pos));
-}
-
-QString boardStatus(const TGameState &state)
-{
-    if (state.GameRunning)
-        return QStringLiteral("Chances : %1").arg(state.Chances);
-    if (state.GameWon)
-        return QStringLiteral("Partie gagnée");
-    if (state.GameLost)
-        return QStringLiteral("Partie perdue");
-    return {};
 }
 
 BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn)

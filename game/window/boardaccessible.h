@@ -11,18 +11,14 @@ namespace zelki {
 
 // What a screen reader says of the board: its eighteen cards, named by
 // their place and by what the player sees of them, and a line of status
-// that carries the chances during a game and the result after it.
+// that the game in play gives (BoardView::status).
 
 // "face cachée", "carte 4", "carte 4, trouvée".
-QString cardFace(const TGameState &state, TBoardPos cell);
+QString cardFace(const TPlayState &state, TBoardPos cell);
 
 // "ligne 2, colonne 3 : " and the card's face; rows and columns are counted
 // from 1, as a player counts them.
-QString cardName(const TGameState &state, TBoardPos cell);
-
-// "Chances : 7" while a game runs, "Partie gagnée" or "Partie perdue" once it
-// is over, nothing before the first game.
-QString boardStatus(const TGameState &state);
+QString cardName(const TPlayState &state, TBoardPos cell);
 
 // While it lives, Qt describes `board` to assistive tools as a list of
 // eighteen cards read from `view`; both must outlive it. A card pressed by

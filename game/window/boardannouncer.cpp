@@ -7,61 +7,32 @@
 
 namespace zelki {
 
-namespace {
-
-QString sentences(const QString &first, const QString &second)
-{
-    return first + QStringLiteral(". ") + second;
-}
-
-} // namespace
-
 void BoardAnnouncer::rename(TBoardPos cell)
 {
     if (!m_renamed.contains(cell))
         m_renamed.append(cell);
 }
 
-void BoardAnnouncer::turned(const TGameState &state, const TTurnResult &result)
+void BoardAnnouncer::cardShown(TBoardPos cell)
 {
-    const TBoardPos cell = result.Cell;
-    const QString face = cardFace(state, cell);
-    switch (result.Outcome) {
-    case TTurnOutcome::Nothing:
-        return;
-    case TTurnOutcome::Turned:
-        rename(cell);
-        m_shownInTurn.append(cell);
-        m_news = face;
-        return;
-    case TTurnOutcome::PairFound:
-        rename(cell);
-        rename(result.Partner);
-        m_shownInTurn.removeAll(result.Partner);
-        break;
-    case TTurnOutcome::Missed:
-        rename(cell);
-        m_shownInTurn.append(cell);
-        break;
-    case TTurnOutcome::Won:
-    case TTurnOutcome::Lost:
-        m_renewCards = true;
-        m_shownInTurn.clear();
-        break;
-    }
-    m_statusChanged = true;
-    m_news = sentences(face, boardStatus(state));
+    rename(cell);
+    m_shownInTurn.append(cell);
 }
 
-void BoardAnnouncer::gameStarted(const TGameState &state)
+void BoardAnnouncer::pairShown(TBoardPos cell, TBoardPos partner)
+{
+    rename(cell);
+    rename(partner);
+    m_shownInTurn.removeAll(partner);
+}
+
+void BoardAnnouncer::boardRenewed()
 {
     m_renewCards = true;
     m_shownInTurn.clear();
-    m_statusChanged = true;
-    m_news = sentences(QStringLiteral("Nouvelle partie"), boardStatus(state));
 }
 
-void BoardAnnouncer::pauseEnded(const TGameState &state)
+void BoardAnnouncer::pauseEnded(const TPlayState &state)
 {
     for (TBoardPos cell : std::exchange(m_shownInTurn, {})) {
         if (!isFaceShown(state, state.Board[cell.Row][cell.Column]))
@@ -71,7 +42,7 @@ void BoardAnnouncer::pauseEnded(const TGameState &state)
 
 void BoardAnnouncer::setChosen(const QString &caption)
 {
-    m_news = QStringLiteral("Ensemble choisi : %1").arg(caption);
+    say(QStringLiteral("Ensemble choisi : %1").arg(caption));
 }
 
 void BoardAnnouncer::announce(QWidget *board, TBoardPos focused)

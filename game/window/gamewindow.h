@@ -1,11 +1,12 @@
 #pragma once
 
 #include "boardannouncer.h"
+#include "boardview.h"
 #include "rules.h"
+#include "together.h"
 #include "zdkapi.h"
 
 #include <QByteArrayList>
-#include <QFont>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
@@ -22,14 +23,17 @@ namespace zelki {
 
 class BoardAccessibility;
 class BoardFocus;
+class BoardGame;
 class PaintBox;
 class SetMenu;
+class SinglePlay;
 class Ticker;
+class TogetherPlay;
 
-// The game's one window. It owns the pictures of the set in use, the game's
-// state and the list of set files for the whole run, and turns mouse, timer
-// and menu events into calls of the rules.
-class TForm1 final : public QMainWindow {
+// The game's one window. It owns the pictures of the set in use, the games
+// (alone and together) and the list of set files for the whole run, and
+// hands mouse, key, timer and menu events to the game in play.
+class TForm1 final : public QMainWindow, private BoardView {
     Q_OBJECT
 
 public:
@@ -46,12 +50,17 @@ public:
     ~TForm1() override;
 
     bool started() const { return m_started; }
-    const TGameState &gameState() const { return GameState; }
+    // The game alone, and the game together.
+    const TGameState &gameState() const;
+    const TTogetherState &togetherState() const;
+    // A game together is in play, or was the last one played.
+    bool isTogether() const;
     // The set files in menu order, as full paths in the file system's bytes.
     const QByteArrayList &setFiles() const { return SetFiles; }
 
     QMenu *gameMenu() const { return Partie1; }
     QAction *newGameAction() const { return Nouvelle1; }
+    QAction *togetherAction() const { return Plusieurs1; }
     QAction *quitAction() const { return Quitter1; }
     QMenu *optionsMenu() const { return Options1; }
     QMenu *setsMenu() const { return Ensembles1; }
@@ -75,6 +84,7 @@ public:
     void PaintBox1MouseUp(QMouseEvent *event);
     void Timer1Timer();
     void Nouvelle1Click();
+    void Plusieurs1Click();
     void Quitter1Click();
     void CardsSetsClick(QAction *item);
     void Options1Click();
@@ -91,23 +101,29 @@ private:
     void loadSet(qsizetype index);
     void failStartUp(const QString &error = {});
     void updatePointer();
-    void turnPressedCard();
     // The one way from the keys and a screen reader to the rules.
     void turnCard(TBoardPos cell);
-    void showTurn(const TTurnResult &result);
+
+    const TPlayState &play() const override;
+    QString status() const override;
+    TBoardPos focusedCell() const override;
     void openFirstMenu();
 
     Dialogs &m_dialogs;
     std::mt19937 m_engine;
     RandomInt m_random;
 
-    TGameState GameState;
+    BoardAnnouncer m_announcer;
+    std::unique_ptr<SinglePlay> m_single;
+    std::unique_ptr<TogetherPlay> m_together;
+    BoardGame *m_game = nullptr;
     TCardImages CardImages;
     QString SetsPath;
     QByteArrayList SetFiles;
 
     QMenu *Partie1 = nullptr;
     QAction *Nouvelle1 = nullptr;
+    QAction *Plusieurs1 = nullptr;
     QAction *Quitter1 = nullptr;
     PaintBox *PaintBox1 = nullptr;
     QMenu *Options1 = nullptr;
@@ -116,11 +132,7 @@ private:
 
     SetMenu *m_setMenu = nullptr;
     BoardFocus *m_boardFocus = nullptr;
-    // Gone before the board and its keys, which it reads.
     std::unique_ptr<BoardAccessibility> m_boardAccessibility;
-    BoardAnnouncer m_announcer;
-    QFont m_chancesFont;
-    int m_chancesAscent = 0;
     QPoint m_pointerAt{-1, -1};
     bool m_repaintDue = false;
     bool m_started = false;
