@@ -255,7 +255,7 @@ QString CardAccessible::text(QAccessible::Text t) const
     const BoardView *board = m_board.view();
     if (t != QAccessible::Name || !board)
         return {};
-    return cardName(board->play(), m_cell);
+    return cardName(board->play(), m_cell, board->words());
 }
 
 QRect CardAccessible::rect() const
@@ -320,19 +320,20 @@ void send(QWidget *board, QAccessible::Event type)
 
 } // namespace
 
-QString cardFace(const TPlayState &state, TBoardPos pos)
+QString cardFace(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
     const TBoardCell &cell = cellOf(state, pos);
     if (!isFaceShown(state, cell))
         return QStringLiteral("face cachée");
-    if (cell.Found)
-        return QStringLiteral("carte %1, trouvée").arg(cell.CardValue);
-    return QStringLiteral("carte %1").arg(cell.CardValue);
+    return cell.Found ? words.found(cell) : words.shown(cell);
 }
 
-QString cardName(const TPlayState &state, TBoardPos pos)
+QString cardName(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
-    return QStringLiteral("ligne %1, colonne %2 : %3").arg(pos.Row + 1).arg(pos.Column + 1).arg(cardFace(state, pos));
+    return QStringLiteral("ligne %1, colonne %2 : %3")
+        .arg(pos.Row + 1)
+        .arg(pos.Column + 1)
+        .arg(cardFace(state, pos, words));
 }
 
 BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn)

@@ -13,12 +13,13 @@ namespace zelki {
 // their place and by what the player sees of them, and a line of status
 // that the game in play gives (BoardView::status).
 
-// "face cachée", "carte 4", "carte 4, trouvée".
-QString cardFace(const TPlayState &state, TBoardPos cell);
+// "face cachée", "carte 4", "carte 4, trouvée"; a card with a word is said
+// by its word: "pomme", "chat, cat, trouvée".
+QString cardFace(const TPlayState &state, TBoardPos cell, const CardWords &words);
 
 // "ligne 2, colonne 3 : " and the card's face; rows and columns are counted
 // from 1, as a player counts them.
-QString cardName(const TPlayState &state, TBoardPos cell);
+QString cardName(const TPlayState &state, TBoardPos cell, const CardWords &words);
 
 // While it lives, Qt describes `board` to assistive tools as a list of
 // eighteen cards read from `view`; both must outlive it. A card pressed by

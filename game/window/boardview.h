@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardwords.h"
 #include "playstate.h"
 
 #include <QString>
@@ -13,6 +14,8 @@ class BoardView {
 public:
     // The game in play, alone or together: its cards as the player sees them.
     virtual const TPlayState &play() const = 0;
+    // The words of the set in use, which name the cards that have one.
+    virtual const CardWords &words() const = 0;
     // "Chances : 7" alone; whose turn it is and the scores together.
     virtual QString status() const = 0;
     // The card under the keys' frame while the frame shows; no cell before a

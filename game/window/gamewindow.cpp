@@ -16,6 +16,7 @@
 #include "singleplay.h"
 #include "ticker.h"
 #include "togetherplay.h"
+#include "wordband.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -46,6 +47,12 @@ constexpr QLatin1String startUpFailure("Imposible de charger le jeux.");
 const QString defaultSetFile = QStringLiteral("Default") + QLatin1String(cardsSetExtension);
 const QString setsBetweenGames = QStringLiteral("L'ensemble de cartes se change entre deux parties.");
 constexpr int readNamesAfterMilliseconds = 250;
+const QString showWordsKey = QStringLiteral("plateau/afficherMots");
+
+QSettings gameSettings()
+{
+    return QSettings(QStringLiteral("zelki"), QStringLiteral("Zelki"));
+}
 
 // Whether two folder paths lead to one folder, so that a user whose own
 // folder is the shipped one does not see every set twice.
@@ -68,8 +75,8 @@ TForm1::TForm1(Dialogs &dialogs, std::mt19937::result_type seed, const QString &
     , m_dialogs(dialogs)
     , m_engine(seed)
     , m_random(randomFrom(m_engine))
-    , m_single(std::make_unique<SinglePlay>(m_random, m_announcer))
-    , m_together(std::make_unique<TogetherPlay>(m_random, m_announcer))
+    , m_single(std::make_unique<SinglePlay>(m_random, m_announcer, m_words))
+    , m_together(std::make_unique<TogetherPlay>(m_random, m_announcer, m_words))
     , m_game(m_single.get())
     , SetsPath(setsPath)
 {
@@ -123,6 +130,12 @@ void TForm1::createComponents()
     Ensembles1 = Options1->addMenu(QStringLiteral("&Ensembles"));
     setGreyedReason(Ensembles1->menuAction(), setsBetweenGames);
     connectGuarded(Options1, &QMenu::aboutToShow, this, m_dialogs, [this] { Options1Click(); });
+    // Off until asked for: the cards' pictures are the set maker's, and a
+    // word written over them is a help some players want and others not.
+    Mots1 = Options1->addAction(QStringLiteral("Afficher les &mots"));
+    Mots1->setCheckable(true);
+    Mots1->setChecked(gameSettings().value(showWordsKey, false).toBool());
+    connectGuarded(Mots1, &QAction::toggled, this, m_dialogs, [this](bool checked) { Mots1Click(checked); });
     m_setMenu = new SetMenu(Ensembles1, this, m_dialogs);
     connectGuarded(m_setMenu, &SetMenu::itemTriggered, this, m_dialogs, [this](QAction *item) { CardsSetsClick(item); });
     connectGuarded(m_setMenu, &SetMenu::chosen, this, m_dialogs, [this](qsizetype index) { loadSet(index); });
@@ -170,8 +183,10 @@ void TForm1::FormCreate()
 
     // The shipped folder's, never the user's: the game's own first set.
     const QString defaultSet = SetsPath + defaultSetFile;
-    if (!loadSetFile(QFile::encodeName(defaultSet), defaultSet, CardImages))
+    if (!loadSetFile(QFile::encodeName(defaultSet), defaultSet, CardImages, CardExtras))
         return failStartUp();
+    // Before the deal, which draws each value's sides after it.
+    useExtras();
 
     m_setMenu->setFiles(SetFiles, shippedCount, QFile::encodeName(defaultSet));
     const int boardTop = PaintBox1->height() / 2 - 250;
@@ -273,8 +288,14 @@ void TForm1::PaintBox1Paint(QPainter &canvas)
     const TPlayState &shown = m_game->play();
     for (const auto &row : shown.Board) {
         for (const TBoardCell &cell : row) {
-            const int slot = isFaceShown(shown, cell) ? cell.CardValue : 0;
-            canvas.drawImage(QPoint(cell.CardRect.Left, cell.CardRect.Top), CardImages.at(slot).image());
+            const bool faceShown = isFaceShown(shown, cell);
+            const int slot = faceShown ? cell.CardValue : 0;
+            const bool second = faceShown && cell.Side == 1 && CardExtras.hasSecondFace(slot);
+            const QImage &picture = second ? CardExtras.SecondFaces.at(slot).image() : CardImages.at(slot).image();
+            const QPoint at(cell.CardRect.Left, cell.CardRect.Top);
+            canvas.drawImage(at, picture);
+            if (faceShown && slot != 0 && Mots1->isChecked())
+                paintCardWord(canvas, QRect(at, picture.size()), m_words.wordOf(cell));
         }
     }
     m_game->paintStatus(canvas, PaintBox1->rect());
@@ -375,7 +396,7 @@ void TForm1::Nouvelle1Click()
 // the next; cancelling the dialog leaves the game in play as it was.
 void TForm1::Plusieurs1Click()
 {
-    QSettings settings(QStringLiteral("zelki"), QStringLiteral("Zelki"));
+    QSettings settings = gameSettings();
     PlayersDialog dialog(readPlayers(settings), this);
     if (!m_dialogs.runDialog(dialog))
         return;
@@ -407,13 +428,31 @@ void TForm1::CardsSetsClick(QAction *item)
 void TForm1::loadSet(qsizetype index)
 {
     const QByteArray &file = SetFiles.at(index);
-    if (loadSetFile(file, QFile::decodeName(file), CardImages)) {
+    if (loadSetFile(file, QFile::decodeName(file), CardImages, CardExtras)) {
+        useExtras();
         PaintBox1->repaint();
         m_repaintDue = false;
         // Qt tells no one of the new check mark.
         m_announcer.setChosen(m_setMenu->textOf(index));
         Timer1->wake();
     }
+}
+
+void TForm1::useExtras()
+{
+    m_words.setFrom(CardExtras);
+    std::array<bool, 10> secondFaces{};
+    for (int value = 1; value < CARD_IMAGE_COUNT; ++value)
+        secondFaces[std::size_t(value)] = CardExtras.hasSecondFace(value);
+    m_single->useSecondFaces(secondFaces);
+    m_together->useSecondFaces(secondFaces);
+}
+
+// Remembered from one run to the next; the board shows the change at once.
+void TForm1::Mots1Click(bool checked)
+{
+    gameSettings().setValue(showWordsKey, checked);
+    scheduleRepaint();
 }
 
 // The set may change only between games; recomputed each time the menu

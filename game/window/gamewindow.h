@@ -2,6 +2,7 @@
 
 #include "boardannouncer.h"
 #include "boardview.h"
+#include "cardwords.h"
 #include "rules.h"
 #include "together.h"
 #include "zdkapi.h"
@@ -64,6 +65,10 @@ public:
     QAction *quitAction() const { return Quitter1; }
     QMenu *optionsMenu() const { return Options1; }
     QMenu *setsMenu() const { return Ensembles1; }
+    // "Afficher les mots": each turned card's word written on it.
+    QAction *showWordsAction() const { return Mots1; }
+    // What the set in use holds beyond its ten pictures.
+    const TCardSetExtras &cardExtras() const { return CardExtras; }
     SetMenu *setMenu() const { return m_setMenu; }
     PaintBox *paintBox() const { return PaintBox1; }
     // The board's keyboard, which screen readers follow.
@@ -88,6 +93,7 @@ public:
     void Quitter1Click();
     void CardsSetsClick(QAction *item);
     void Options1Click();
+    void Mots1Click(bool checked);
     void TurnFocusedCard();
 
 protected:
@@ -99,12 +105,15 @@ private:
     void createComponents();
     void listSets(const QString &folder);
     void loadSet(qsizetype index);
+    // Hands the games what the set just loaded holds beyond its pictures.
+    void useExtras();
     void failStartUp(const QString &error = {});
     void updatePointer();
     // The one way from the keys and a screen reader to the rules.
     void turnCard(TBoardPos cell);
 
     const TPlayState &play() const override;
+    const CardWords &words() const override { return m_words; }
     QString status() const override;
     TBoardPos focusedCell() const override;
     void openFirstMenu();
@@ -114,10 +123,12 @@ private:
     RandomInt m_random;
 
     BoardAnnouncer m_announcer;
+    CardWords m_words;
     std::unique_ptr<SinglePlay> m_single;
     std::unique_ptr<TogetherPlay> m_together;
     BoardGame *m_game = nullptr;
     TCardImages CardImages;
+    TCardSetExtras CardExtras;
     QString SetsPath;
     QByteArrayList SetFiles;
 
@@ -128,6 +139,7 @@ private:
     PaintBox *PaintBox1 = nullptr;
     QMenu *Options1 = nullptr;
     QMenu *Ensembles1 = nullptr;
+    QAction *Mots1 = nullptr;
     Ticker *Timer1 = nullptr;
 
     SetMenu *m_setMenu = nullptr;

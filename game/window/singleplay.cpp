@@ -2,6 +2,7 @@
 
 #include "boardaccessible.h"
 #include "boardannouncer.h"
+#include "cardwords.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -32,9 +33,10 @@ QString boardStatus(const TGameState &state)
     return {};
 }
 
-SinglePlay::SinglePlay(const RandomInt &random, BoardAnnouncer &announcer)
+SinglePlay::SinglePlay(const RandomInt &random, BoardAnnouncer &announcer, const CardWords &words)
     : m_random(random)
     , m_announcer(announcer)
+    , m_words(words)
     , m_chancesFont(QStringLiteral("arial"))
 {
     m_chancesFont.setPointSize(chancesPointSize);
@@ -45,6 +47,14 @@ void SinglePlay::layOut(int x0, int y0)
     m_state.GameRunning = false;
     LayoutBoard(m_state.Board, x0, y0);
     DealCards(m_state.Board, m_random);
+    DrawSides(m_state.Board, m_state.SecondFaces, m_random);
+}
+
+void SinglePlay::useSecondFaces(const std::array<bool, 10> &values)
+{
+    m_state.SecondFaces = values;
+    if (!m_state.GameRunning && m_state.Board[0][0].CardValue != 0)
+        DrawSides(m_state.Board, m_state.SecondFaces, m_random);
 }
 
 void SinglePlay::newGame()
@@ -86,7 +96,7 @@ bool SinglePlay::shown(const TTurnResult &result)
 {
     if (result.Outcome == TTurnOutcome::Nothing)
         return false;
-    const QString face = cardFace(m_state, result.Cell);
+    const QString face = cardFace(m_state, result.Cell, m_words);
     switch (result.Outcome) {
     case TTurnOutcome::Nothing:
         return false;

@@ -2,6 +2,7 @@
 
 #include "boardaccessible.h"
 #include "boardannouncer.h"
+#include "cardwords.h"
 #include "togethertexts.h"
 
 namespace zelki {
@@ -15,10 +16,18 @@ QString sentences(const QStringList &parts)
 
 } // namespace
 
-TogetherPlay::TogetherPlay(const RandomInt &random, BoardAnnouncer &announcer)
+TogetherPlay::TogetherPlay(const RandomInt &random, BoardAnnouncer &announcer, const CardWords &words)
     : m_random(random)
     , m_announcer(announcer)
+    , m_words(words)
 {
+}
+
+void TogetherPlay::useSecondFaces(const std::array<bool, 10> &values)
+{
+    m_state.SecondFaces = values;
+    if (!m_state.GameRunning && m_state.Board[0][0].CardValue != 0)
+        DrawSides(m_state.Board, m_state.SecondFaces, m_random);
 }
 
 void TogetherPlay::layOut(int x0, int y0)
@@ -101,10 +110,10 @@ bool TogetherPlay::shown(const TTogetherResult &result)
         m_seats.look(m_state, m_random);
 
     const TPlayer &player = m_state.Players.at(std::size_t(result.Player));
-    const uint8_t value = m_state.Board[result.Cell.Row][result.Cell.Column].CardValue;
+    const TBoardCell &card = m_state.Board[result.Cell.Row][result.Cell.Column];
     QStringList news{player.Kind == TPlayerKind::Computer
-                         ? QStringLiteral("%1 retourne carte %2").arg(player.Name).arg(value)
-                         : cardFace(m_state, result.Cell)};
+                         ? QStringLiteral("%1 retourne %2").arg(player.Name, m_words.shown(card))
+                         : cardFace(m_state, result.Cell, m_words)};
     switch (result.Outcome) {
     case TTogetherOutcome::Nothing:
         return false;

@@ -11,6 +11,7 @@
 namespace zelki {
 
 class BoardAnnouncer;
+class CardWords;
 
 // A game together as the window drives it: the people at the board play
 // with the mouse and the keys, the computers at the table on the window's
@@ -19,9 +20,9 @@ class BoardAnnouncer;
 // nothing.
 class TogetherPlay final : public BoardGame {
 public:
-    // `random` deals and feeds the computers; it and `announcer` must
-    // outlive this game.
-    TogetherPlay(const RandomInt &random, BoardAnnouncer &announcer);
+    // `random` deals and feeds the computers; it, `announcer` and `words`
+    // must outlive this game.
+    TogetherPlay(const RandomInt &random, BoardAnnouncer &announcer, const CardWords &words);
 
     const TTogetherState &state() const { return m_state; }
     // The board laid out as the game alone lays out its own.
@@ -29,6 +30,8 @@ public:
     // A fresh deal for `players` (minPlayers to maxPlayers), the first listed
     // to play.
     void newGame(const std::vector<TPlayer> &players);
+    // As SinglePlay::useSecondFaces.
+    void useSecondFaces(const std::array<bool, 10> &values);
 
     const TPlayState &play() const override { return m_state; }
     QString status() const override;
@@ -45,6 +48,7 @@ private:
 
     const RandomInt &m_random;
     BoardAnnouncer &m_announcer;
+    const CardWords &m_words;
     TTogetherState m_state;
     TComputerSeats m_seats;
     ComputerPacer m_pacer;
