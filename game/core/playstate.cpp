@@ -38,6 +38,7 @@ void startPlay(TPlayState &State, const RandomInt &random)
 {
     ClearBoardFlags(State.Board);
     DealCards(State.Board, random);
+    DrawSides(State.Board, State.SecondFaces, random);
     State.PressedCell = {};
     State.TurnedCount = 0;
     State.TurnedCells = {TBoardPos{}, TBoardPos{}};

@@ -17,6 +17,9 @@ struct TPlayState {
     TBoardPos PressedCell; // the card under the last left press, or (-1, -1)
     uint8_t TurnedCount = 0; // 0 or 1 between calls
     std::array<TBoardPos, 2> TurnedCells;
+    // The values 1 to 9 whose set has a second face; element 0 stays false.
+    // Each deal then draws which card of such a value shows it (DrawSides).
+    std::array<bool, 10> SecondFaces{};
     friend bool operator==(const TPlayState &, const TPlayState &) = default;
 };
 
@@ -40,8 +43,9 @@ bool isFaceShown(const TPlayState &State, const TBoardCell &cell);
 // The steps that the rules of both games are made of; a window calls none
 // of them.
 
-// Clears the flags, deals anew and starts a game with no card turned and no
-// pause. `PressedCell` is forgotten too.
+// Clears the flags, deals anew (and draws the sides, for a set with second
+// faces) and starts a game with no card turned and no pause. `PressedCell`
+// is forgotten too.
 void startPlay(TPlayState &State, const RandomInt &random);
 // Turns the card at `cell` face up as the next card of the turn, when
 // CanTurn allows it; false, and nothing changed, otherwise.

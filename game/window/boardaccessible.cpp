@@ -1,5 +1,6 @@
 #include "boardaccessible.h"
 
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QWidget>
@@ -13,21 +14,27 @@ namespace {
 
 const QString boardName = QStringLiteral("Plateau");
 
-const TBoardCell &cellOf(const TGameState &state, TBoardPos pos)
+const TBoardCell &cellOf(const TPlayState &state, TBoardPos pos)
 {
     return state.Board[pos.Row][pos.Column];
 }
 
-// The boards made accessible, each with what it is read from.
-QHash<const QObject *, const BoardView *> &boardViews()
+// The boards made accessible, each with what it is read from and where a
+// press on one of its cards goes.
+struct Registered {
+    const BoardView *view = nullptr;
+    BoardAccessibility::TurnRequest turn;
+};
+
+QHash<const QObject *, Registered> &boards()
 {
-    static QHash<const QObject *, const BoardView *> views;
-    return views;
+    static QHash<const QObject *, Registered> registered;
+    return registered;
 }
 
 const BoardView *viewOf(const QObject *board)
 {
-    return boardViews().value(board);
+    return boards().value(board).view;
 }
 
 // The board's own interfaces have no object of their own: the board creates
@@ -74,8 +81,8 @@ private:
     QString m_text;
 };
 
-// One card.
-class CardAccessible final : public QAccessibleInterface {
+// One card, which an assistive tool can press to turn it.
+class CardAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CardAccessible(const BoardAccessible &board, TBoardPos cell)
         : m_board(board)
@@ -97,6 +104,14 @@ public:
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override;
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     const BoardAccessible &m_board;
@@ -148,7 +163,7 @@ public:
         if (!board)
             return nullptr;
         const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
-        const TBoardPos cell = CardAt(board->game().Board, at.x(), at.y());
+        const TBoardPos cell = CardAt(board->play().Board, at.x(), at.y());
         return cell.isCell() ? child(cardIndex(cell)) : nullptr;
     }
 
@@ -166,7 +181,7 @@ public:
         case QAccessible::Name:
             return boardName;
         case QAccessible::Description:
-            return board ? boardStatus(board->game()) : QString();
+            return board ? board->status() : QString();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -240,7 +255,7 @@ QString CardAccessible::text(QAccessible::Text t) const
     const BoardView *board = m_board.view();
     if (t != QAccessible::Name || !board)
         return {};
-    return cardName(board->game(), m_cell);
+    return cardName(board->play(), m_cell, board->words());
 }
 
 QRect CardAccessible::rect() const
@@ -248,7 +263,7 @@ QRect CardAccessible::rect() const
     const BoardView *board = m_board.view();
     if (!board)
         return {};
-    const TRect &r = cellOf(board->game(), m_cell).CardRect;
+    const TRect &r = cellOf(board->play(), m_cell).CardRect;
     const QPoint topLeft = m_board.board()->mapToGlobal(QPoint(r.Left, r.Top));
     return {topLeft, QSize(r.Right - r.Left, r.Bottom - r.Top)};
 }
@@ -260,6 +275,16 @@ QAccessible::State CardAccessible::state() const
     const BoardView *board = m_board.view();
     state.focused = board && board->focusedCell() == m_cell;
     return state;
+}
+
+void CardAccessible::doAction(const QString &name)
+{
+    if (name != pressAction() || !isValid())
+        return;
+    // A copy: the turn may renew this very card.
+    const BoardAccessibility::TurnRequest turn = boards().value(m_board.board()).turn;
+    if (turn)
+        turn(m_cell);
 }
 
 QAccessibleInterface *boardFactory(const QString &, QObject *object)
@@ -295,33 +320,23 @@ void send(QWidget *board, QAccessible::Event type)
 
 } // namespace
 
-QString cardFace(const TGameState &state, TBoardPos pos)
+QString cardFace(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
     const TBoardCell &cell = cellOf(state, pos);
     if (!isFaceShown(state, cell))
         return QStringLiteral("face cachée");
-    if (cell.Found)
-        return QStringLiteral("carte %1, trouvée").arg(cell.CardValue);
-    return QStringLiteral("carte %1").arg(cell.CardValue);
+    return cell.Found ? words.found(cell) : words.shown(cell);
 }
 
-QString cardName(const TGameState &state, TBoardPos pos)
+QString cardName(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
-    return QStringLiteral("ligne %1, colonne %2 : %3").arg(pos.Row + 1).arg(pos.Column + 1).arg(cardFace(state, pos));
+    return QStringLiteral("ligne %1, colonne %2 : %3")
+        .arg(pos.Row + 1)
+        .arg(pos.Column + 1)
+        .arg(cardFace(state, pos, words));
 }
 
-QString boardStatus(const TGameState &state)
-{
-    if (state.GameRunning)
-        return QStringLiteral("Chances : %1").arg(state.Chances);
-    if (state.GameWon)
-        return QStringLiteral("Partie gagnée");
-    if (state.GameLost)
-        return QStringLiteral("Partie perdue");
-    return {};
-}
-
-BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view)
+BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn)
     : m_board(board)
 {
     static const bool installed = [] {
@@ -329,12 +344,12 @@ BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view)
         return true;
     }();
     Q_UNUSED(installed);
-    boardViews().insert(board, &view);
+    boards().insert(board, {&view, std::move(turn)});
 }
 
 BoardAccessibility::~BoardAccessibility()
 {
-    boardViews().remove(m_board);
+    boards().remove(m_board);
 }
 
 void renewBoardCards(QWidget *board)

@@ -3,6 +3,7 @@
 #include "boardview.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -10,24 +11,25 @@ namespace zelki {
 
 // What a screen reader says of the board: its eighteen cards, named by
 // their place and by what the player sees of them, and a line of status
-// that carries the chances during a game and the result after it.
+// that the game in play gives (BoardView::status).
 
-// "face cachée", "carte 4", "carte 4, trouvée".
-QString cardFace(const TGameState &state, TBoardPos cell);
+// "face cachée", "carte 4", "carte 4, trouvée"; a card with a word is said
+// by its word: "pomme", "chat, cat, trouvée".
+QString cardFace(const TPlayState &state, TBoardPos cell, const CardWords &words);
 
 // "ligne 2, colonne 3 : " and the card's face; rows and columns are counted
 // from 1, as a player counts them.
-QString cardName(const TGameState &state, TBoardPos cell);
-
-// "Chances : 7" while a game runs, "Partie gagnée" or "Partie perdue" once it
-// is over, nothing before the first game.
-QString boardStatus(const TGameState &state);
+QString cardName(const TPlayState &state, TBoardPos cell, const CardWords &words);
 
 // While it lives, Qt describes `board` to assistive tools as a list of
-// eighteen cards read from `view`; both must outlive it.
+// eighteen cards read from `view`; both must outlive it. A card pressed by
+// an assistive tool asks `turn` for that card, which turns it as the keys
+// would, through the rules.
 class BoardAccessibility {
 public:
-    BoardAccessibility(QWidget *board, const BoardView &view);
+    using TurnRequest = std::function<void(TBoardPos cell)>;
+
+    BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn);
     ~BoardAccessibility();
     BoardAccessibility(const BoardAccessibility &) = delete;
     BoardAccessibility &operator=(const BoardAccessibility &) = delete;

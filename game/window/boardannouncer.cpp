@@ -7,74 +7,32 @@
 
 namespace zelki {
 
-namespace {
-
-// The other card of the pair that `cell` belongs to.
-TBoardPos partnerOf(const TGameState &state, TBoardPos cell)
-{
-    const uint8_t value = state.Board[cell.Row][cell.Column].CardValue;
-    for (int i = 0; i < cardCount; ++i) {
-        const TBoardPos other = cardAt(i);
-        if (other != cell && state.Board[other.Row][other.Column].CardValue == value)
-            return other;
-    }
-    return {};
-}
-
-QString sentences(const QString &first, const QString &second)
-{
-    return first + QStringLiteral(". ") + second;
-}
-
-} // namespace
-
 void BoardAnnouncer::rename(TBoardPos cell)
 {
     if (!m_renamed.contains(cell))
         m_renamed.append(cell);
 }
 
-void BoardAnnouncer::turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome)
+void BoardAnnouncer::cardShown(TBoardPos cell)
 {
-    const QString face = cardFace(state, cell);
-    switch (outcome) {
-    case TTurnOutcome::Nothing:
-        return;
-    case TTurnOutcome::Turned:
-        rename(cell);
-        m_shownInTurn.append(cell);
-        m_news = face;
-        return;
-    case TTurnOutcome::PairFound: {
-        const TBoardPos partner = partnerOf(state, cell);
-        rename(cell);
-        rename(partner);
-        m_shownInTurn.removeAll(partner);
-        break;
-    }
-    case TTurnOutcome::Missed:
-        rename(cell);
-        m_shownInTurn.append(cell);
-        break;
-    case TTurnOutcome::Won:
-    case TTurnOutcome::Lost:
-        m_renewCards = true;
-        m_shownInTurn.clear();
-        break;
-    }
-    m_statusChanged = true;
-    m_news = sentences(face, boardStatus(state));
+    rename(cell);
+    m_shownInTurn.append(cell);
 }
 
-void BoardAnnouncer::gameStarted(const TGameState &state)
+void BoardAnnouncer::pairShown(TBoardPos cell, TBoardPos partner)
+{
+    rename(cell);
+    rename(partner);
+    m_shownInTurn.removeAll(partner);
+}
+
+void BoardAnnouncer::boardRenewed()
 {
     m_renewCards = true;
     m_shownInTurn.clear();
-    m_statusChanged = true;
-    m_news = sentences(QStringLiteral("Nouvelle partie"), boardStatus(state));
 }
 
-void BoardAnnouncer::pauseEnded(const TGameState &state)
+void BoardAnnouncer::pauseEnded(const TPlayState &state)
 {
     for (TBoardPos cell : std::exchange(m_shownInTurn, {})) {
         if (!isFaceShown(state, state.Board[cell.Row][cell.Column]))
@@ -84,7 +42,7 @@ void BoardAnnouncer::pauseEnded(const TGameState &state)
 
 void BoardAnnouncer::setChosen(const QString &caption)
 {
-    m_news = QStringLiteral("Ensemble choisi : %1").arg(caption);
+    say(QStringLiteral("Ensemble choisi : %1").arg(caption));
 }
 
 void BoardAnnouncer::announce(QWidget *board, TBoardPos focused)

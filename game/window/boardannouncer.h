@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules.h"
+#include "playstate.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +10,9 @@ class QWidget;
 namespace zelki {
 
 // Tells assistive tools what the player's last move did, once, from what the
-// rules said it did. The window notes each move as it happens and sends the
-// notes on the next tick, with the frame that shows the move.
+// rules said it did. The game in play notes each move as it happens, with the
+// words it says of it, and the window sends the notes on the next tick, with
+// the frame that shows the move.
 //
 // Orca, the desktop's screen reader, speaks what gets the focus and drops
 // most other changes (a list item's new name, a description of anything but
@@ -22,12 +23,20 @@ namespace zelki {
 // change sent once, for a reader that browses them.
 class BoardAnnouncer {
 public:
-    // A release or a key turned `cell` (nothing happens for Nothing).
-    void turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome);
-    void gameStarted(const TGameState &state);
     // The reveal pause turned its cards back.
-    void pauseEnded(const TGameState &state);
+    void pauseEnded(const TPlayState &state);
     void setChosen(const QString &caption);
+
+    // A card turned first in its turn, or second without a match.
+    void cardShown(TBoardPos cell);
+    // The second card matched `partner`, the first.
+    void pairShown(TBoardPos cell, TBoardPos partner);
+    // Every card changed at once: a new deal, the end of a game.
+    void boardRenewed();
+    void statusChanged() { m_statusChanged = true; }
+    // Said by the card the keys have reached, on the next announce();
+    // replaces what was to be said before.
+    void say(const QString &news) { m_news = news; }
 
     // Sends the notes about `board`, made accessible with a BoardAccessibility.
     // The news goes to the card `focused`; with no cell there (the keys have

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "boardview.h"
-#include "rules.h"
 
 #include <QObject>
-#include <QPoint>
 
 class QKeyEvent;
 class QPainter;
@@ -19,23 +17,21 @@ namespace zelki {
 // the board has the focus, so that a player who uses the mouse alone sees the
 // window exactly as it always was. A key that turns a card only asks for it
 // (turnRequested): the window turns it through the rules, as it does a click.
-class BoardFocus final : public QObject, public BoardView {
+class BoardFocus final : public QObject {
     Q_OBJECT
 
 public:
-    // Watches `board`'s keys and focus. `state` is the window's game, read
-    // only; both must outlive this object, which `board` owns.
-    BoardFocus(QWidget *board, const TGameState &state);
+    // Watches `board`'s keys and focus; the cards' places are read from
+    // `view`. Both must outlive this object, which `board` owns.
+    BoardFocus(QWidget *board, const BoardView &view);
 
     // The card that the keys have reached; at first the top-left one.
     TBoardPos cell() const { return m_cell; }
-    // Where a click would turn that card: the centre of its rectangle.
-    QPoint cellCentre() const;
     // A key has been used on the board and the board has the focus.
     bool frameShown() const;
 
-    const TGameState &game() const override { return m_state; }
-    TBoardPos focusedCell() const override { return frameShown() ? m_cell : TBoardPos{}; }
+    // The card under the frame while it shows, else no cell.
+    TBoardPos focusedCell() const { return frameShown() ? m_cell : TBoardPos{}; }
 
     // Drawn last, over the painted board.
     void paintFrame(QPainter &canvas) const;
@@ -53,7 +49,7 @@ private:
     void announceFocus() const;
 
     QWidget *m_board;
-    const TGameState &m_state;
+    const BoardView &m_view;
     TBoardPos m_cell{0, 0};
     bool m_keyUsed = false;
 };

@@ -5,10 +5,14 @@
 
 namespace zelki {
 
-bool loadSetFile(const QByteArray &nativePath, const QString &shownPath, TCardImages &images)
+bool loadSetFile(const QByteArray &nativePath, const QString &shownPath, TCardImages &images,
+                 TCardSetExtras &extras)
 {
     QString name;
-    return LoadCardsSet(nativePath, shownPath, images, name);
+    // What a damaged extension lost is the editor's to tell; a player can
+    // do nothing about it.
+    QStringList dropped;
+    return LoadCardsSet(nativePath, shownPath, images, name, extras, dropped);
 }
 
 bool isRegularFile(const QByteArray &nativePath)

@@ -11,10 +11,13 @@ namespace zelki {
 // their decoded text only ever shows it, since a name that is not valid in
 // the user's encoding would decode into another file's name.
 
-// Loads the set at `nativePath` into `images`. False, `images` untouched,
-// when there is no such file, it is not a regular file, or it is not a
-// card-set file. Throws the library's errors, naming `shownPath`.
-bool loadSetFile(const QByteArray &nativePath, const QString &shownPath, TCardImages &images);
+// Loads the set at `nativePath` into `images` and what its extension holds
+// into `extras`. False, both untouched, when there is no such file, it is
+// not a regular file, or it is not a card-set file. A damaged extension
+// costs only what it held: the game plays the rest, as a classic set when
+// nothing of it is left. Throws the library's errors, naming `shownPath`.
+bool loadSetFile(const QByteArray &nativePath, const QString &shownPath, TCardImages &images,
+                 TCardSetExtras &extras);
 
 // Whether `nativePath` is a regular file, or a link to one: only those can be
 // sets, whatever their name says.

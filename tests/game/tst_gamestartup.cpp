@@ -520,12 +520,14 @@ void TestGameStartUp::window()
     QCOMPARE(bar[0]->text(), QString("&Partie"));
     QCOMPARE(bar[1]->text(), QString("&Options"));
     const QList<QAction *> partie = game->gameMenu()->actions();
-    QCOMPARE(partie.size(), 3);
+    QCOMPARE(partie.size(), 4);
     QCOMPARE(partie[0]->text(), QString("&Nouvelle"));
     QCOMPARE(partie[0]->shortcut(), QKeySequence("Ctrl+N"));
-    QVERIFY(partie[1]->isSeparator());
-    QCOMPARE(partie[2]->text(), QString("&Quitter"));
-    QCOMPARE(partie[2]->shortcut(), QKeySequence("Ctrl+Q"));
+    QCOMPARE(partie[1]->text(), QString::fromUtf8("Nouvelle partie à &plusieurs…"));
+    QCOMPARE(partie[1]->shortcut(), QKeySequence("Ctrl+Shift+N"));
+    QVERIFY(partie[2]->isSeparator());
+    QCOMPARE(partie[3]->text(), QString("&Quitter"));
+    QCOMPARE(partie[3]->shortcut(), QKeySequence("Ctrl+Q"));
     const QList<QAction *> options = game->optionsMenu()->actions();
     QCOMPARE(options.size(), 1);
     QCOMPARE(options[0]->text(), QString("&Ensembles"));
