@@ -1,0 +1,45 @@
+#include "printdeck.h"
+
+QStringList PrintDeck::softCaptions() const
+{
+    QList<bool> printed(pictures.size(), false);
+    for (int card : cards)
+        printed[card] = true;
+    printed[back] = true;
+    QStringList captions;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (printed[i] && pictures[i].soft)
+            captions << pictures[i].caption;
+    }
+    return captions;
+}
+
+PrintPicture printPicture(const TPNGObject &picture, const QString &caption)
+{
+    return {picture.image(), picture.width() <= cardWidth && picture.height() <= cardHeight, caption};
+}
+
+PrintDeck deckOf(const TCardImages &images, const std::array<TPNGObject, CARD_IMAGE_COUNT> &secondFaces,
+                 const QString &name)
+{
+    PrintDeck deck;
+    deck.name = name;
+    deck.back = 0;
+    deck.pictures.append(printPicture(images[0], cardSlotCaption(0)));
+    for (int value = 1; value < CARD_IMAGE_COUNT; ++value) {
+        const int first = int(deck.pictures.size());
+        deck.pictures.append(printPicture(images[value], cardSlotCaption(value)));
+        int second = first;
+        if (!secondFaces[value].isEmpty()) {
+            second = int(deck.pictures.size());
+            deck.pictures.append(printPicture(secondFaces[value], cardSlotCaption(value) + QStringLiteral(", seconde face")));
+        }
+        deck.cards << first << second;
+    }
+    return deck;
+}
+
+PrintDeck deckOf(const TCardImages &images, const QString &name)
+{
+    return deckOf(images, {}, name);
+}
