@@ -1,14 +1,25 @@
 #include "printdeck.h"
 
-QStringList PrintDeck::softCaptions() const
+QList<int> PrintDeck::printedPictures(bool facesOnly) const
 {
     QList<bool> printed(pictures.size(), false);
     for (int card : cards)
         printed[card] = true;
-    printed[back] = true;
+    if (!facesOnly)
+        printed[back] = true;
+    QList<int> indices;
+    for (int i = 0; i < int(pictures.size()); ++i) {
+        if (printed[i])
+            indices << i;
+    }
+    return indices;
+}
+
+QStringList PrintDeck::softCaptions(bool facesOnly) const
+{
     QStringList captions;
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (printed[i] && pictures[i].soft)
+    for (int i : printedPictures(facesOnly)) {
+        if (pictures[i].soft)
             captions << pictures[i].caption;
     }
     return captions;

@@ -26,9 +26,11 @@ struct PrintDeck {
     QList<int> cards;             // the cards in the order they are printed: each its face's index in `pictures`
     int back = 0;                 // the back's index in `pictures`
 
-    // The captions of the soft pictures that some card prints, in the order
-    // of `pictures`.
-    QStringList softCaptions() const;
+    // The pictures printed, in the order of `pictures`: the faces', and the
+    // back's unless only the faces are printed.
+    QList<int> printedPictures(bool facesOnly) const;
+    // The captions of the soft ones among them.
+    QStringList softCaptions(bool facesOnly) const;
 };
 
 // A picture of the set as printing takes it: soft when it is no larger than

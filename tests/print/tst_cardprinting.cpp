@@ -189,17 +189,20 @@ void CardPrintingTest::softPicturesEnlargedOnce()
     QCOMPARE(document.images.values().count(softPixels), CARD_IMAGE_COUNT - 1);
 }
 
+// The cards that have no sharper picture than 100 × 160, the back among
+// them only when it is printed.
 void CardPrintingTest::softCaptions()
 {
     TCardImages images = fixtures::distinctCardImages();
-    for (int slot : {0, 4, 9})
+    for (int slot : {4, 9})
         images[slot].assignPixels(fixtures::cardPicture(slot, QSize(600, 960)));
     auto faces = secondFaces({4, 6});
     faces[4].assignPixels(fixtures::cardPicture(44, QSize(600, 960)));
     const PrintDeck deck = deckOf(images, faces, QStringLiteral("Set"));
-    QCOMPARE(deck.softCaptions(),
-             QStringList({"Carte 1", "Carte 2", "Carte 3", "Carte 5", "Carte 6", "Carte 6, seconde face", "Carte 7",
-                          "Carte 8"}));
+    const QStringList soft{"Carte 1", "Carte 2", "Carte 3", "Carte 5", "Carte 6", "Carte 6, seconde face",
+                           "Carte 7", "Carte 8"};
+    QCOMPARE(deck.softCaptions(true), soft);
+    QCOMPARE(deck.softCaptions(false), QStringList{"Dos"} + soft);
 }
 
 void CardPrintingTest::exportWritesTheFile()
