@@ -11,6 +11,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace deckwright {
@@ -100,6 +101,11 @@ void PrintCommands::PrintCards1Click()
 
     QPrintPreviewDialog preview(&printer, m_window);
     preview.setWindowTitle(QStringLiteral("Imprimer les cartes"));
+    // Tall enough to show a whole page with the options beneath it.
+    if (const QScreen *screen = m_window->screen()) {
+        const QRect room = screen->availableGeometry();
+        preview.resize(std::min(room.width(), 900), room.height() * 9 / 10);
+    }
     auto *panel = new PrintOptionsPanel(m_options, deck, std::nullopt, &preview);
     if (!addBeneathPreview(preview, panel))
         delete panel;

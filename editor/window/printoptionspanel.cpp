@@ -33,6 +33,7 @@ PrintOptionsPanel::PrintOptionsPanel(const PrintOptions &options, const PrintDec
 {
     setObjectName(QStringLiteral("PrintOptionsPanel"));
     auto *form = new QFormLayout(this);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
 
     m_size = new QComboBox(this);
     for (const PrintCardSize &size : printCardSizes)
