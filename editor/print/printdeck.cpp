@@ -30,8 +30,7 @@ PrintPicture printPicture(const TPNGObject &picture, const QString &caption)
     return {picture.image(), picture.width() <= cardWidth && picture.height() <= cardHeight, caption};
 }
 
-PrintDeck deckOf(const TCardImages &images, const std::array<TPNGObject, CARD_IMAGE_COUNT> &secondFaces,
-                 const QString &name)
+PrintDeck deckOf(const TCardImages &images, const TCardSetExtras &extras, const QString &name)
 {
     PrintDeck deck;
     deck.name = name;
@@ -41,9 +40,10 @@ PrintDeck deckOf(const TCardImages &images, const std::array<TPNGObject, CARD_IM
         const int first = int(deck.pictures.size());
         deck.pictures.append(printPicture(images[value], cardSlotCaption(value)));
         int second = first;
-        if (!secondFaces[value].isEmpty()) {
+        if (extras.hasSecondFace(value)) {
             second = int(deck.pictures.size());
-            deck.pictures.append(printPicture(secondFaces[value], cardSlotCaption(value) + QStringLiteral(", seconde face")));
+            deck.pictures.append(
+                printPicture(extras.SecondFaces[value], cardSlotCaption(value) + QStringLiteral(", seconde face")));
         }
         deck.cards << first << second;
     }
@@ -52,5 +52,5 @@ PrintDeck deckOf(const TCardImages &images, const std::array<TPNGObject, CARD_IM
 
 PrintDeck deckOf(const TCardImages &images, const QString &name)
 {
-    return deckOf(images, {}, name);
+    return deckOf(images, TCardSetExtras(), name);
 }

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 
 // One picture as the printing takes it. The printing draws `image` itself,
 // never a copy converted per card, so that a PDF holds each picture once
@@ -38,9 +37,7 @@ struct PrintDeck {
 PrintPicture printPicture(const TPNGObject &picture, const QString &caption);
 
 // The cards of a set: for each value, its two cards, side by side. Both show
-// the value's picture, unless the value has a second face (an empty
-// `secondFaces[v]` means none; element 0 is unused): then the second card
-// shows it.
-PrintDeck deckOf(const TCardImages &images, const std::array<TPNGObject, CARD_IMAGE_COUNT> &secondFaces,
-                 const QString &name);
+// the value's picture, unless the value has a second face: then the second
+// card shows that.
+PrintDeck deckOf(const TCardImages &images, const TCardSetExtras &extras, const QString &name);
 PrintDeck deckOf(const TCardImages &images, const QString &name);

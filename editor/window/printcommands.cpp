@@ -146,7 +146,10 @@ void PrintCommands::exportPdf(const QString &path)
         const WaitCursor busy;
         exportCardsPdf(path, m_deck(), m_options, m_paper);
     }
-    m_dialogs.information(m_window, QStringLiteral("Les cartes sont exportées dans « %1 ».").arg(path));
+    m_dialogs.information(m_window, QStringLiteral("Les cartes sont exportées dans « %1 ».\n\nPour qu'elles gardent "
+                                                   "leur taille, imprimez-les en taille réelle (100 %), non ajustées "
+                                                   "à la page.")
+                                        .arg(path));
 }
 
 } // namespace deckwright

@@ -138,7 +138,8 @@ void TestEditorPrint::exportWithChosenOptions()
     QVERIFY(dialogs.asked[0].lastFile.endsWith(QStringLiteral("/Animaux.pdf")));
     QCOMPARE(dialogs.messages.size(), 1);
     compareMessage(dialogs.messages[0], Message::Information,
-                   QStringLiteral("Les cartes sont exportées dans « %1 ».").arg(path));
+                   QStringLiteral("Les cartes sont exportées dans « %1 ».\n\nPour qu'elles gardent leur taille, "
+                                  "imprimez-les en taille réelle (100 %), non ajustées à la page.").arg(path));
 
     QString why;
     const std::optional<pdf::Document> document = pdf::read(fixtures::fileBytes(path), &why);

@@ -36,12 +36,12 @@ QString rectText(const QRectF &r)
     return QStringLiteral("(%1, %2) %3 × %4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
-std::array<TPNGObject, CARD_IMAGE_COUNT> secondFaces(const QList<int> &values)
+TCardSetExtras secondFaces(const QList<int> &values)
 {
-    std::array<TPNGObject, CARD_IMAGE_COUNT> faces;
+    TCardSetExtras extras;
     for (int value : values)
-        faces[size_t(value)].assignPixels(fixtures::cardPicture(100 + value));
-    return faces;
+        extras.SecondFaces[size_t(value)].assignPixels(fixtures::cardPicture(100 + value));
+    return extras;
 }
 
 pdf::Document readPdf(const QByteArray &bytes)
@@ -196,9 +196,9 @@ void CardPrintingTest::softCaptions()
     TCardImages images = fixtures::distinctCardImages();
     for (int slot : {4, 9})
         images[slot].assignPixels(fixtures::cardPicture(slot, QSize(600, 960)));
-    auto faces = secondFaces({4, 6});
-    faces[4].assignPixels(fixtures::cardPicture(44, QSize(600, 960)));
-    const PrintDeck deck = deckOf(images, faces, QStringLiteral("Set"));
+    TCardSetExtras extras = secondFaces({4, 6});
+    extras.SecondFaces[4].assignPixels(fixtures::cardPicture(44, QSize(600, 960)));
+    const PrintDeck deck = deckOf(images, extras, QStringLiteral("Set"));
     const QStringList soft{"Carte 1", "Carte 2", "Carte 3", "Carte 5", "Carte 6", "Carte 6, seconde face",
                            "Carte 7", "Carte 8"};
     QCOMPARE(deck.softCaptions(true), soft);
