@@ -3,7 +3,9 @@
 #include "fixtures.h"
 #include "pdfpages.h"
 
+#include <QBuffer>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +62,7 @@ class CardPrintingTest : public QObject {
 private slots:
     void pagesAsLaidOut_data();
     void pagesAsLaidOut();
+    void pageLayoutMarginsKept();
     void eachPictureEmbeddedOnce_data();
     void eachPictureEmbeddedOnce();
     void softPicturesEnlargedOnce_data();
@@ -124,6 +127,30 @@ void CardPrintingTest::pagesAsLaidOut()
     }
     // Each picture its own image.
     QCOMPARE(QSet<int>(objectOfPicture.cbegin(), objectOfPicture.cend()).size(), objectOfPicture.size());
+}
+
+// A printer's page layout may start the painter at its margins' corner:
+// the cards still go where the layout puts them on the paper, inside the
+// margins.
+void CardPrintingTest::pageLayoutMarginsKept()
+{
+    constexpr double margin = 15;
+    const PrintDeck deck = deckOf(fixtures::distinctCardImages(), QStringLiteral("Set"));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(margin, 8, 10, 12), QPageLayout::Millimeter));
+        printCards(writer, deck, PrintOptions());
+    }
+    const pdf::Document document = readPdf(bytes);
+    const PrintLayout layout = layOutCards(gameCards, {QSizeF(210, 297), margin}, PrintOptions());
+    QCOMPARE(document.pages.size(), layout.pages.size());
+    const QRectF first = pdf::millimetresFromTop(document.pages[0].images[0].rect, document.pages[0].mediaBox);
+    QVERIFY2(near(first, layout.pages[0].cards[0].rect), qPrintable(rectText(first)));
+    QVERIFY(first.left() >= margin && first.top() >= margin);
 }
 
 void CardPrintingTest::eachPictureEmbeddedOnce_data()
