@@ -5,6 +5,7 @@
 #include "cardsetconstants.h"
 #include "cp1252validator.h"
 #include "guard.h"
+#include "printcommands.h"
 #include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
@@ -162,6 +163,9 @@ void TForm1::createMenu()
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
     SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Fichiers1->addSeparator();
+    m_print = new PrintCommands(this, m_dialogs, [this] { return deckOf(SlotImages, Edit1->text()); });
+    m_print->addTo(Fichiers1);
+    Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -195,6 +199,7 @@ bool TForm1::AllSlotsFilled() const
 void TForm1::updateSaveCommand()
 {
     SaveSet1->setEnabled(AllSlotsFilled());
+    m_print->setEnabled(AllSlotsFilled());
 }
 
 void TForm1::FormCreate()
