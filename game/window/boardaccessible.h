@@ -16,8 +16,10 @@ namespace zelki {
 // "face cachée", "carte 4", "carte 4, trouvée".
 QString cardFace(const TPlayState &state, TBoardPos cell);
 
-// "ligne 2, colonne 3 : " and the card's face; rows and columns are counted
-// from 1, as a player counts them.
+// "ligne 2, colonne 3": rows and columns counted from 1, as a player counts them.
+QString cellPlace(TBoardPos cell);
+
+// "ligne 2, colonne 3 : " and the card's face.
 QString cardName(const TPlayState &state, TBoardPos cell);
 
 // While it lives, Qt describes `board` to assistive tools as a list of

@@ -101,6 +101,7 @@ private:
     void loadSet(qsizetype index);
     void failStartUp(const QString &error = {});
     void updatePointer();
+    void announce();
     // The one way from the keys and a screen reader to the rules.
     void turnCard(TBoardPos cell);
 

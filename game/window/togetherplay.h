@@ -42,6 +42,7 @@ public:
 
 private:
     bool shown(const TTogetherResult &result);
+    QString placedCard(TBoardPos cell) const;
 
     const RandomInt &m_random;
     BoardAnnouncer &m_announcer;
