@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace zelki {
 
@@ -42,8 +41,8 @@ PlayersDialog::PlayersDialog(const PlayersChoice &initial, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(countRow);
-    // A box per player, each field with its label: a screen reader names the
-    // player and the field wherever the keys land.
+    // A box per player: a screen reader names the player and the field
+    // wherever the keys land.
     for (int row = 0; row < maxPlayers; ++row) {
         const TPlayer &player = initial.Rows[std::size_t(row)];
         Row &r = m_rows[std::size_t(row)];
@@ -59,14 +58,20 @@ PlayersDialog::PlayersDialog(const PlayersChoice &initial, QWidget *parent)
         r.strength->setCurrentIndex(int(player.Strength));
         r.strength->setEnabled(player.Kind == TPlayerKind::Computer);
         auto *fields = new QHBoxLayout(r.box);
-        for (auto [caption, field] : {std::pair<QString, QWidget *>{QStringLiteral("Nom :"), r.name},
-                                      {QStringLiteral("Joué par :"), r.kind},
-                                      {QStringLiteral("Force :"), r.strength}}) {
-            auto *label = new QLabel(caption, r.box);
-            label->setBuddy(field);
-            fields->addWidget(label);
-            fields->addWidget(field, field == r.name ? 1 : 0);
-        }
+        // The name's label is its buddy. The lists' labels are not: Orca
+        // reads a labelled Qt list as its label alone, without the choice in
+        // it, so they say what they are in their descriptions instead.
+        auto *nameLabel = new QLabel(QStringLiteral("Nom :"), r.box);
+        nameLabel->setBuddy(r.name);
+        fields->addWidget(nameLabel);
+        fields->addWidget(r.name, 1);
+        const QString number = QString::number(row + 1);
+        fields->addWidget(new QLabel(QStringLiteral("Joué par :"), r.box));
+        fields->addWidget(r.kind);
+        r.kind->setAccessibleDescription(QStringLiteral("Joueur %1 : joué par une personne ou l'ordinateur").arg(number));
+        fields->addWidget(new QLabel(QStringLiteral("Force :"), r.box));
+        fields->addWidget(r.strength);
+        r.strength->setAccessibleDescription(QStringLiteral("Joueur %1 : force de l'ordinateur").arg(number));
         layout->addWidget(r.box);
         connect(r.kind, &QComboBox::currentIndexChanged, this, [this, row] { kindChanged(row); });
     }
