@@ -1,7 +1,5 @@
 #include "computerplayer.h"
 
-#include <algorithm>
-
 namespace {
 
 bool showsBack(const TCardSight &sight)
@@ -20,9 +18,9 @@ TMemoryTraits memoryTraits(TStrength strength)
 {
     switch (strength) {
     case TStrength::Easy:
-        return {35, 3};
+        return {40, 4};
     case TStrength::Medium:
-        return {70, 6};
+        return {65, 6};
     case TStrength::Strong:
         break;
     }
@@ -113,12 +111,13 @@ TBoardPos TComputerPlayer::chooseCard(const TTableView &table, const RandomInt &
         if (const std::optional<int> partner = rememberedCard(table[turned[0]].Value, turned[0], table))
             return cardAt(*partner);
     } else {
+        // The first in reading order of each pair whose both halves it remembers.
         std::vector<int> knownPairs;
-        for (const Memory &memory : m_memory)
-            if (showsBack(table[memory.Card]) && rememberedCard(memory.Value, memory.Card, table)
-                && std::none_of(knownPairs.begin(), knownPairs.end(),
-                                [&](int card) { return remembered(cardAt(card)) == memory.Value; }))
+        for (const Memory &memory : m_memory) {
+            const std::optional<int> other = rememberedCard(memory.Value, memory.Card, table);
+            if (other && showsBack(table[memory.Card]) && memory.Card < *other)
                 knownPairs.push_back(memory.Card);
+        }
         if (!knownPairs.empty())
             return cardAt(knownPairs.at(random(int(knownPairs.size()))));
     }

@@ -23,12 +23,15 @@
 // Nothing is misremembered, and nothing else is forgotten.
 //
 //   strength        noticed     span
-//   Easy   Facile   1 in 3      3 cards
-//   Medium Moyen    2 in 3      6 cards
+//   Easy   Facile   40 %        4 cards
+//   Medium Moyen    65 %        6 cards
 //   Strong Fort     every card  all 18
 //
 // So Fort never misses a pair once it has seen both halves, Moyen finds most
 // of what it watched in the last few turns, and Facile forgets most of it.
+// Between two computers of one strength a game takes about 21 turns at
+// Facile, 17 at Moyen and 14 at Fort, and the weaker of two neighbouring
+// strengths wins about one game in six (bench_computerplayers).
 //
 // How it plays. First card: a pair it remembers both halves of, chosen at
 // random among those it knows; else a card it does not remember, at random,

@@ -37,7 +37,8 @@ bool PauseTick(TPlayState &State);
 // screen reader is told and what a computer player sees all follow this.
 bool isFaceShown(const TPlayState &State, const TBoardCell &cell);
 
-// The steps the rules are made of.
+// The steps that the rules of both games are made of; a window calls none
+// of them.
 
 // Clears the flags, deals anew and starts a game with no card turned and no
 // pause. `PressedCell` is forgotten too.
