@@ -47,37 +47,36 @@ void forget(QAccessibleInterface *&face)
 
 class BoardAccessible;
 
-// What the player's last move did, said by the card it was made on.
+// What the player's last move did, said by the card it was made on. A news
+// outlives the next one for a while: a screen reader busy with one event may
+// come back to the news of the one before.
 class NewsAccessible final : public QAccessibleInterface {
 public:
-    NewsAccessible(QAccessibleInterface *card, QString text)
-        : m_card(card)
+    NewsAccessible(const BoardAccessible &board, int card, QString text)
+        : m_board(board)
+        , m_card(card)
         , m_text(std::move(text))
     {
     }
 
-    bool isValid() const override { return m_card->isValid(); }
+    bool isValid() const override;
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_card->window(); }
-    QAccessibleInterface *parent() const override { return m_card; }
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
     void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override { return m_card->rect(); }
+    QRect rect() const override;
     // Read by Orca as a list item is, its text alone.
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = m_card->state();
-        state.focusable = true;
-        return state;
-    }
+    QAccessible::State state() const override;
 
 private:
-    QAccessibleInterface *m_card;
+    const BoardAccessible &m_board;
+    int m_card;
     QString m_text;
 };
 
@@ -127,7 +126,12 @@ public:
     {
     }
 
-    ~BoardAccessible() override { renewCards(); }
+    ~BoardAccessible() override
+    {
+        renewCards();
+        for (QAccessibleInterface *&news : m_retired)
+            forget(news);
+    }
 
     // Null once the window has let go of the board.
     const BoardView *view() const { return viewOf(widget()); }
@@ -202,12 +206,22 @@ public:
     {
         dropNews();
         m_newsCard = cardIndex(cell);
-        m_news = new NewsAccessible(child(m_newsCard), text);
+        m_news = new NewsAccessible(*this, m_newsCard, text);
         QAccessible::registerAccessibleInterface(m_news);
         return m_news;
     }
 
-    void dropNews() { forget(m_news); }
+    // The news is no card's child any more; the oldest ones go.
+    void dropNews()
+    {
+        if (!m_news)
+            return;
+        m_retired.append(std::exchange(m_news, nullptr));
+        if (m_retired.size() > keptNews) {
+            QAccessibleInterface *oldest = m_retired.takeFirst();
+            forget(oldest);
+        }
+    }
 
     QAccessibleInterface *newsOf(const CardAccessible *card) const
     {
@@ -216,9 +230,43 @@ public:
 
 private:
     mutable std::array<QAccessibleInterface *, cardCount> m_cards{};
+    // A computer's cards come 0.7 s apart; Orca may take longer than that
+    // over one of them on a busy machine.
+    static constexpr qsizetype keptNews = 4;
+
     QAccessibleInterface *m_news = nullptr;
     int m_newsCard = 0;
+    QList<QAccessibleInterface *> m_retired;
 };
+
+bool NewsAccessible::isValid() const
+{
+    return m_board.isValid() && m_board.view();
+}
+
+QWindow *NewsAccessible::window() const
+{
+    return m_board.window();
+}
+
+QAccessibleInterface *NewsAccessible::parent() const
+{
+    return m_board.child(m_card);
+}
+
+QRect NewsAccessible::rect() const
+{
+    QAccessibleInterface *card = parent();
+    return card ? card->rect() : QRect();
+}
+
+QAccessible::State NewsAccessible::state() const
+{
+    QAccessibleInterface *card = parent();
+    QAccessible::State state = card ? card->state() : QAccessible::State();
+    state.focusable = true;
+    return state;
+}
 
 bool CardAccessible::isValid() const
 {
@@ -328,12 +376,14 @@ QString cardFace(const TPlayState &state, TBoardPos pos, const CardWords &words)
     return cell.Found ? words.found(cell) : words.shown(cell);
 }
 
+QString cellPlace(TBoardPos cell)
+{
+    return QStringLiteral("ligne %1, colonne %2").arg(cell.Row + 1).arg(cell.Column + 1);
+}
+
 QString cardName(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
-    return QStringLiteral("ligne %1, colonne %2 : %3")
-        .arg(pos.Row + 1)
-        .arg(pos.Column + 1)
-        .arg(cardFace(state, pos, words));
+    return cellPlace(pos) + QStringLiteral(" : ") + cardFace(state, pos, words);
 }
 
 BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn)

@@ -17,8 +17,10 @@ namespace zelki {
 // by its word: "pomme", "chat, cat, trouvée".
 QString cardFace(const TPlayState &state, TBoardPos cell, const CardWords &words);
 
-// "ligne 2, colonne 3 : " and the card's face; rows and columns are counted
-// from 1, as a player counts them.
+// "ligne 2, colonne 3": rows and columns counted from 1, as a player counts them.
+QString cellPlace(TBoardPos cell);
+
+// "ligne 2, colonne 3 : " and the card's face.
 QString cardName(const TPlayState &state, TBoardPos cell, const CardWords &words);
 
 // While it lives, Qt describes `board` to assistive tools as a list of

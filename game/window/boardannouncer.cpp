@@ -45,12 +45,12 @@ void BoardAnnouncer::setChosen(const QString &caption)
     say(QStringLiteral("Ensemble choisi : %1").arg(caption));
 }
 
-void BoardAnnouncer::announce(QWidget *board, TBoardPos focused)
+void BoardAnnouncer::announce(QWidget *board, TBoardPos focused, bool frameAway)
 {
     // Taken whether or not a reader listens, so that one that starts later
     // hears only what happens from then on.
     const QList<TBoardPos> renamed = std::exchange(m_renamed, {});
-    const QString news = std::exchange(m_news, {});
+    const QString news = focused.isCell() || !frameAway ? std::exchange(m_news, {}) : QString();
     const bool renewCards = std::exchange(m_renewCards, false);
     const bool statusChanged = std::exchange(m_statusChanged, false);
     if (!QAccessible::isActive())

@@ -39,10 +39,11 @@ public:
     void say(const QString &news) { m_news = news; }
 
     // Sends the notes about `board`, made accessible with a BoardAccessibility.
-    // The news goes to the card `focused`; with no cell there (the keys have
-    // not reached the board) it is left unsaid, and the board's status still
-    // tells the chances.
-    void announce(QWidget *board, TBoardPos focused);
+    // The news goes to the card `focused`. With no cell there it is left
+    // unsaid, and the board's status still tells the game, unless the keys'
+    // frame is only away for a moment (`frameAway`: a dialog has the focus
+    // and gives it back): then it waits for the next announce().
+    void announce(QWidget *board, TBoardPos focused, bool frameAway = false);
 
 private:
     void rename(TBoardPos cell);

@@ -87,6 +87,11 @@ bool BoardFocus::frameShown() const
     return m_keyUsed && m_board->hasFocus();
 }
 
+bool BoardFocus::frameAway() const
+{
+    return m_keyUsed && !m_board->hasFocus();
+}
+
 void BoardFocus::paintFrame(QPainter &canvas) const
 {
     if (!frameShown())
@@ -114,8 +119,15 @@ bool BoardFocus::eventFilter(QObject *watched, QEvent *event)
             m_board->update(frameRect(m_view.play().Board[m_cell.Row][m_cell.Column].CardRect));
             // The board's own focus event follows this one; the card's must
             // come after it for a screen reader to stay on the card.
-            if (event->type() == QEvent::FocusIn)
-                QMetaObject::invokeMethod(this, &BoardFocus::announceFocus, Qt::QueuedConnection);
+            if (event->type() == QEvent::FocusIn) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        announceFocus();
+                        emit frameReturned();
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         return false;
     default:

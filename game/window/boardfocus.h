@@ -29,6 +29,8 @@ public:
     TBoardPos cell() const { return m_cell; }
     // A key has been used on the board and the board has the focus.
     bool frameShown() const;
+    // A key has been used on the board, which has lost the focus for now.
+    bool frameAway() const;
 
     // The card under the frame while it shows, else no cell.
     TBoardPos focusedCell() const { return frameShown() ? m_cell : TBoardPos{}; }
@@ -39,6 +41,9 @@ public:
 signals:
     // Space or Enter asks for the card under the frame.
     void turnRequested();
+    // The board has the focus again and the card under the frame has been
+    // told to assistive tools: what waited for it can follow.
+    void frameReturned();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

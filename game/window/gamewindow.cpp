@@ -159,6 +159,7 @@ void TForm1::createComponents()
     // The board is the window's one control: it has the focus from the start.
     PaintBox1->setFocus(Qt::OtherFocusReason);
     connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
+    connectGuarded(m_boardFocus, &BoardFocus::frameReturned, this, m_dialogs, [this] { announce(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new Ticker(this);
@@ -340,9 +341,14 @@ void TForm1::Timer1Timer()
     if (m_game->tick())
         scheduleRepaint();
     updatePointer();
-    m_announcer.announce(PaintBox1, m_boardFocus->focusedCell());
+    announce();
     if (m_game->needsTicks())
         Timer1->wake();
+}
+
+void TForm1::announce()
+{
+    m_announcer.announce(PaintBox1, m_boardFocus->focusedCell(), m_boardFocus->frameAway());
 }
 
 void TForm1::scheduleRepaint()

@@ -109,6 +109,7 @@ private:
     void useExtras();
     void failStartUp(const QString &error = {});
     void updatePointer();
+    void announce();
     // The one way from the keys and a screen reader to the rules.
     void turnCard(TBoardPos cell);
 

@@ -5,7 +5,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -35,38 +36,45 @@ PlayersDialog::PlayersDialog(const PlayersChoice &initial, QWidget *parent)
     auto *countLabel = new QLabel(QStringLiteral("&Nombre de joueurs :"), this);
     countLabel->setBuddy(m_count);
     auto *countRow = new QFormLayout;
+    countRow->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     countRow->addRow(countLabel, m_count);
-
-    auto *grid = new QGridLayout;
-    for (int row = 0; row < maxPlayers; ++row) {
-        const TPlayer &player = initial.Rows[std::size_t(row)];
-        Row &r = m_rows[std::size_t(row)];
-        const QString number = QString::number(row + 1);
-        r.label = new QLabel(QStringLiteral("Joueur &%1 :").arg(number), this);
-        r.name = new QLineEdit(player.Name, this);
-        r.name->setMaxLength(maxNameLength);
-        r.label->setBuddy(r.name);
-        r.kind = new QComboBox(this);
-        r.kind->addItems({kindCaption(TPlayerKind::Person), kindCaption(TPlayerKind::Computer)});
-        r.kind->setCurrentIndex(player.Kind == TPlayerKind::Computer ? 1 : 0);
-        r.kind->setAccessibleName(QStringLiteral("Joueur %1 : personne ou ordinateur").arg(number));
-        r.strength = new QComboBox(this);
-        r.strength->addItems({strengthCaption(TStrength::Easy), strengthCaption(TStrength::Medium),
-                              strengthCaption(TStrength::Strong)});
-        r.strength->setCurrentIndex(int(player.Strength));
-        r.strength->setAccessibleName(QStringLiteral("Joueur %1 : force de l'ordinateur").arg(number));
-        r.strength->setEnabled(player.Kind == TPlayerKind::Computer);
-        grid->addWidget(r.label, row, 0);
-        grid->addWidget(r.name, row, 1);
-        grid->addWidget(r.kind, row, 2);
-        grid->addWidget(r.strength, row, 3);
-        connect(r.kind, &QComboBox::currentIndexChanged, this, [this, row] { kindChanged(row); });
-    }
-    grid->setColumnStretch(1, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(countRow);
-    layout->addLayout(grid);
+    // A box per player: a screen reader names the player and the field
+    // wherever the keys land.
+    for (int row = 0; row < maxPlayers; ++row) {
+        const TPlayer &player = initial.Rows[std::size_t(row)];
+        Row &r = m_rows[std::size_t(row)];
+        r.box = new QGroupBox(QStringLiteral("Joueur &%1").arg(row + 1), this);
+        r.name = new QLineEdit(player.Name, r.box);
+        r.name->setMaxLength(maxNameLength);
+        r.kind = new QComboBox(r.box);
+        r.kind->addItems({kindCaption(TPlayerKind::Person), kindCaption(TPlayerKind::Computer)});
+        r.kind->setCurrentIndex(player.Kind == TPlayerKind::Computer ? 1 : 0);
+        r.strength = new QComboBox(r.box);
+        r.strength->addItems({strengthCaption(TStrength::Easy), strengthCaption(TStrength::Medium),
+                              strengthCaption(TStrength::Strong)});
+        r.strength->setCurrentIndex(int(player.Strength));
+        r.strength->setEnabled(player.Kind == TPlayerKind::Computer);
+        auto *fields = new QHBoxLayout(r.box);
+        // The name's label is its buddy. The lists' labels are not: Orca
+        // reads a labelled Qt list as its label alone, without the choice in
+        // it, so they say what they are in their descriptions instead.
+        auto *nameLabel = new QLabel(QStringLiteral("Nom :"), r.box);
+        nameLabel->setBuddy(r.name);
+        fields->addWidget(nameLabel);
+        fields->addWidget(r.name, 1);
+        const QString number = QString::number(row + 1);
+        fields->addWidget(new QLabel(QStringLiteral("Joué par :"), r.box));
+        fields->addWidget(r.kind);
+        r.kind->setAccessibleDescription(QStringLiteral("Joueur %1 : joué par une personne ou l'ordinateur").arg(number));
+        fields->addWidget(new QLabel(QStringLiteral("Force :"), r.box));
+        fields->addWidget(r.strength);
+        r.strength->setAccessibleDescription(QStringLiteral("Joueur %1 : force de l'ordinateur").arg(number));
+        layout->addWidget(r.box);
+        connect(r.kind, &QComboBox::currentIndexChanged, this, [this, row] { kindChanged(row); });
+    }
     layout->addWidget(okCancelButtons(*this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -79,12 +87,8 @@ PlayersDialog::PlayersDialog(const PlayersChoice &initial, QWidget *parent)
 // taken off and back on finds the row as it was.
 void PlayersDialog::showRows(int count)
 {
-    for (int row = 0; row < maxPlayers; ++row) {
-        const Row &r = m_rows[std::size_t(row)];
-        for (QWidget *widget : {static_cast<QWidget *>(r.label), static_cast<QWidget *>(r.name),
-                                static_cast<QWidget *>(r.kind), static_cast<QWidget *>(r.strength)})
-            widget->setVisible(row < count);
-    }
+    for (int row = 0; row < maxPlayers; ++row)
+        m_rows[std::size_t(row)].box->setVisible(row < count);
 }
 
 // A row whose name the dialog gave follows its kind: "Joueur 2" becomes

@@ -6,7 +6,7 @@
 #include <array>
 
 class QComboBox;
-class QLabel;
+class QGroupBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -31,7 +31,7 @@ public:
 
 private:
     struct Row {
-        QLabel *label = nullptr;
+        QGroupBox *box = nullptr;
         QLineEdit *name = nullptr;
         QComboBox *kind = nullptr;
         QComboBox *strength = nullptr;

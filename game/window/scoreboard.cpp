@@ -58,10 +58,12 @@ QRect ScoreBoard::blockOf(const QRect &box, int player)
     return {box.right() + 1 - columnFromRight, box.top() + columnTop + player * blockStep, columnWidth, blockHeight};
 }
 
+// Beneath the last block, in line with the words inside the blocks.
 QRect ScoreBoard::wordsOf(const QRect &box, int playerCount)
 {
-    const int top = blockOf(box, playerCount).top() - blockStep + blockHeight + wordsGap;
-    return {box.right() + 1 - columnFromRight, top, columnWidth, box.bottom() - top};
+    const QRect last = blockOf(box, playerCount - 1);
+    const int top = last.bottom() + 1 + wordsGap;
+    return {last.left() + blockPadding, top, last.width() - 2 * blockPadding, box.bottom() + 1 - top};
 }
 
 void ScoreBoard::paint(QPainter &canvas, const QRect &box, const TTogetherState &state)

@@ -46,6 +46,20 @@ void TogetherPlay::newGame(const std::vector<TPlayer> &players)
     m_announcer.say(sentences({QStringLiteral("Nouvelle partie à plusieurs"), turnText(m_state)}));
 }
 
+// "carte 4, ligne 2, colonne 3".
+QString TogetherPlay::placedCard(TBoardPos cell) const
+{
+    return m_words.shown(m_state.Board[cell.Row][cell.Column]) + QStringLiteral(", ") + cellPlace(cell);
+}
+
+// A card with a word is named by it, without the article a number takes.
+QString TogetherPlay::pairless(TBoardPos partner) const
+{
+    const bool worded = !m_words.wordOf(m_state.Board[partner.Row][partner.Column]).isEmpty();
+    return (worded ? QStringLiteral("Pas de paire avec %1") : QStringLiteral("Pas de paire avec la %1"))
+        .arg(placedCard(partner));
+}
+
 QString TogetherPlay::status() const
 {
     return togetherStatus(m_state);
@@ -96,9 +110,11 @@ void TogetherPlay::paintStatus(QPainter &canvas, const QRect &box)
     m_scoreBoard.paint(canvas, box, m_state);
 }
 
-// What the card did is told once: whose card (a computer's is named, a
-// person knows their own), what it showed, who found a pair and the scores,
-// whose turn it is when it passes, who won.
+// What the card did is told once: whose card, what it showed, who found a
+// pair and the scores, whose turn it is when it passes, who won. A person
+// knows where their own card lies; a computer's is told with its place, and
+// its miss with the first card too, which its second card may have cut short
+// in a screen reader's mouth.
 bool TogetherPlay::shown(const TTogetherResult &result)
 {
     if (result.Outcome == TTogetherOutcome::Nothing)
@@ -110,10 +126,9 @@ bool TogetherPlay::shown(const TTogetherResult &result)
         m_seats.look(m_state, m_random);
 
     const TPlayer &player = m_state.Players.at(std::size_t(result.Player));
-    const TBoardCell &card = m_state.Board[result.Cell.Row][result.Cell.Column];
-    QStringList news{player.Kind == TPlayerKind::Computer
-                         ? QStringLiteral("%1 retourne %2").arg(player.Name, m_words.shown(card))
-                         : cardFace(m_state, result.Cell, m_words)};
+    const bool computer = player.Kind == TPlayerKind::Computer;
+    QStringList news{computer ? QStringLiteral("%1 retourne %2").arg(player.Name, placedCard(result.Cell))
+                              : cardFace(m_state, result.Cell, m_words)};
     switch (result.Outcome) {
     case TTogetherOutcome::Nothing:
         return false;
@@ -128,6 +143,8 @@ bool TogetherPlay::shown(const TTogetherResult &result)
     case TTogetherOutcome::Missed:
         m_announcer.cardShown(result.Cell);
         m_announcer.statusChanged();
+        if (computer)
+            news << pairless(result.Partner);
         news << turnText(m_state);
         break;
     case TTogetherOutcome::GameOver:

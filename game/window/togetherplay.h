@@ -45,6 +45,8 @@ public:
 
 private:
     bool shown(const TTogetherResult &result);
+    QString placedCard(TBoardPos cell) const;
+    QString pairless(TBoardPos partner) const;
 
     const RandomInt &m_random;
     BoardAnnouncer &m_announcer;

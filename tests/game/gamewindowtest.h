@@ -123,6 +123,9 @@ public:
     // driver, which answers it as a person would; true when it was accepted.
     QList<std::function<void(QDialog &)>> drivers;
     QStringList dialogsRun;
+    // False: the window the dialog came from is left without the focus, as
+    // for the moment a window system takes to give it back.
+    bool reactivateOwner = true;
     bool runDialog(QDialog &dialog) override
     {
         dialogsRun.append(dialog.windowTitle());
@@ -137,7 +140,7 @@ public:
         drivers.takeFirst()(dialog);
         dialog.hide();
         // As the window system does when a modal dialog closes.
-        if (QWidget *owner = dialog.parentWidget()) {
+        if (QWidget *owner = dialog.parentWidget(); owner && reactivateOwner) {
             owner->window()->activateWindow();
             if (!QTest::qWaitForWindowActive(owner->window()))
                 qWarning("the dialog's window was never activated again");

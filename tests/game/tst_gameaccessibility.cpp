@@ -159,6 +159,7 @@ private slots:
     void chosenSetAnnounced();
     void togetherAnnounced();
     void computerAnnounced();
+    void newsWaitsForTheBoard();
     void greyedSetMenuSaysWhy();
 };
 
@@ -540,13 +541,47 @@ void TestGameAccessibility::computerAnnounced()
     tick(*game);
     QCOMPARE(state.TurnedCount, 1);
     const TBoardPos first = state.TurnedCells[0];
-    QCOMPARE(focusedText(*game), QStringLiteral("Ordinateur retourne carte %1").arg(state.Board[first.Row][first.Column].CardValue));
+    const int firstValue = state.Board[first.Row][first.Column].CardValue;
+    const QString firstCard = QStringLiteral("carte %1, ligne %2, colonne %3").arg(firstValue).arg(first.Row + 1).arg(first.Column + 1);
+    QCOMPARE(focusedText(*game), QStringLiteral("Ordinateur retourne ") + firstCard);
     QCOMPARE(sentOfType(QAccessible::Focus).size(), 1);
     QCOMPARE(sentOfType(QAccessible::NameChanged), (QList<Sent>{{QAccessible::NameChanged, indexOf(first)}}));
     sent.clear();
     tick(*game, int(ticksPerComputerCard));
     QCOMPARE(sentOfType(QAccessible::Focus).size(), 1);
-    QVERIFY2(focusedText(*game).startsWith(QStringLiteral("Ordinateur retourne carte ")), qPrintable(focusedText(*game)));
+    // Its miss says the first card again, which the second may have cut short.
+    const QString second = focusedText(*game);
+    QVERIFY2(second.startsWith(QStringLiteral("Ordinateur retourne carte ")), qPrintable(second));
+    if (state.CurrentPlayer == 0)
+        QVERIFY2(second.endsWith(QStringLiteral(". Pas de paire avec la ") + firstCard + QStringLiteral(". À Lou de jouer")),
+                 qPrintable(second));
+}
+
+// A dialog takes the focus from the board; what happened meanwhile is said
+// once the board has it back, after the card under the frame.
+void TestGameAccessibility::newsWaitsForTheBoard()
+{
+    Game game;
+    showActive(*game);
+    watchedBoard = game->paintBox();
+    press(*game, Qt::Key_Right);
+    tick(*game);
+    game.dialogs.reactivateOwner = false;
+    startTogether(game, {{"Lou"}, {"Zoé"}});
+    QVERIFY(!game->paintBox()->hasFocus());
+    sent.clear();
+    tick(*game);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 0);
+
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+    // Qt's own focus event for the board, the card's, then the news.
+    QTRY_COMPARE(sentOfType(QAccessible::Focus),
+                 (QList<Sent>{{QAccessible::Focus, -1}, {QAccessible::Focus, 1}, {QAccessible::Focus, -2}}));
+    QCOMPARE(focusedText(*game), QStringLiteral("Nouvelle partie à plusieurs. À Lou de jouer"));
+    sent.clear();
+    tick(*game);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 0);
 }
 
 // A keyboard player who opens "Options" during a game hears why "Ensembles"
