@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "cardsetconstants.h"
 #include "filedialoginsides.h"
 #include "guard.h"
 #include "imagereading.h"
@@ -67,7 +68,7 @@ void addPicturePreview(QFileDialog &dialog)
             [&] {
                 const QImage picture = decodePictureFile(path);
                 preview->setPixmap(QPixmap::fromImage(
-                    picture.scaled(QSize(100, 160), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                    picture.scaled(QSize(cardWidth, cardHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             },
             [](const QString &) {});
     });

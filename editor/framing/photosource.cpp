@@ -310,6 +310,11 @@ QStringList PhotoSource::nameFilters()
     };
 }
 
+bool isPhotoFileName(const QString &fileName)
+{
+    return photoFormatForName(fileName) != nullptr || isHeifName(fileName);
+}
+
 QByteArray encodeCardPng(const QImage &card)
 {
     TPNGObject png;

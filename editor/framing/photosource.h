@@ -82,6 +82,11 @@ private:
     QColor m_edgeColour;
 };
 
+// Whether `fileName` names a photo by its extension: one that
+// PhotoSource::open() reads, or a HEIC/HEIF photo, which it refuses saying
+// how to convert it. Every picture the editor imports is among them.
+bool isPhotoFileName(const QString &fileName);
+
 // The card as the one PNG data stream a slot holds: RGB, no transparency,
 // no ancillary chunks, as an imported 100 x 160 JPEG gives.
 QByteArray encodeCardPng(const QImage &card);

@@ -2,8 +2,10 @@
 
 #include "atomicfile.h"
 #include "cardimport.h"
+#include "cardsetconstants.h"
 #include "cp1252validator.h"
 #include "guard.h"
+#include "printcommands.h"
 #include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
@@ -42,7 +44,7 @@ namespace {
 const QString pictureFilter = QStringLiteral(
     "Tous |*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|Fichier image JPEG (*.jpg)|*.jpg"
     "|Fichier image JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
-const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*.zdk");
+const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*") + QLatin1String(cardsSetExtension);
 
 FileDialogState dialogState(FileDialogState::Mode mode, const QString &filterPairs, const QString &suffix,
                             bool preview)
@@ -61,9 +63,9 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , OpenPictureDialog1(dialogState(FileDialogState::Mode::Open, pictureFilter, {}, true))
-    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QStringLiteral("zdk"), false))
+    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
     // A name typed without extension opens the ".zdk" file of that name.
-    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QStringLiteral("zdk"), false))
+    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
 {
     createComponents();
     connectHandlers();
@@ -161,6 +163,9 @@ void TForm1::createMenu()
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
     SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Fichiers1->addSeparator();
+    m_print = new PrintCommands(this, m_dialogs, [this] { return deckOf(SlotImages, Edit1->text()); });
+    m_print->addTo(Fichiers1);
+    Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -194,6 +199,7 @@ bool TForm1::AllSlotsFilled() const
 void TForm1::updateSaveCommand()
 {
     SaveSet1->setEnabled(AllSlotsFilled());
+    m_print->setEnabled(AllSlotsFilled());
 }
 
 void TForm1::FormCreate()

@@ -13,6 +13,7 @@ class QMenu;
 
 namespace deckwright {
 
+class PrintCommands;
 class SlotPicture;
 
 // The Deckwright window: ten picture slots (slot 0 the card back, slots 1 to
@@ -90,6 +91,7 @@ public:
     QAction *openSetAction() const { return OpenSet1; }
     QAction *saveSetAction() const { return SaveSet1; }
     QAction *exitAction() const { return Exit1; }
+    PrintCommands &printCommands() const { return *m_print; }
 
     static constexpr QSize clientSize{569, 413};
 
@@ -109,8 +111,8 @@ private:
     void connectPhotoHandlers();
     void showSlotMenu(SlotPicture *view, QPoint at);
     void connectHandlers();
-    // Keeps the save command's state, and so its shortcut's, in step with
-    // the slots after every change, not only when the menu opens.
+    // Keeps the save and print commands' state, and so their shortcuts', in
+    // step with the slots after every change, not only when the menu opens.
     void updateSaveCommand();
     // What every way of filling a slot does once the slot holds its picture.
     void slotReceived(int slot);
@@ -131,6 +133,7 @@ private:
     QAction *OpenSet1 = nullptr;
     QAction *SaveSet1 = nullptr;
     QAction *Exit1 = nullptr;
+    PrintCommands *m_print = nullptr;
     QMenu *Images1 = nullptr;
     QAction *FramePhoto1 = nullptr;
     QAction *FillPhotos1 = nullptr;

@@ -162,10 +162,15 @@ const char *photoFormatForName(const QString &fileName)
     return nullptr;
 }
 
-void refuseFormat(const QString &fileName)
+bool isHeifName(const QString &fileName)
 {
     const QString extension = lowerExtension(fileName);
-    if (extension == QLatin1String("heic") || extension == QLatin1String("heif")) {
+    return extension == QLatin1String("heic") || extension == QLatin1String("heif");
+}
+
+void refuseFormat(const QString &fileName)
+{
+    if (isHeifName(fileName)) {
         const QFileInfo info(fileName);
         const QString jpeg = info.completeBaseName() + QStringLiteral(".jpg");
         throw EDecodeError(

@@ -16,6 +16,10 @@
 // unless a "/" follows it, compared after lower-casing A to Z.
 const char *photoFormatForName(const QString &fileName);
 
+// Whether the name's extension is HEIC or HEIF: an iPhone's photos, which
+// are not read, but are named as photos in what the editor says.
+bool isHeifName(const QString &fileName);
+
 // Throws EDecodeError for a name photoFormatForName() refuses: for HEIC and
 // HEIF, how to convert the photo; otherwise the formats that are read.
 [[noreturn]] void refuseFormat(const QString &fileName);
