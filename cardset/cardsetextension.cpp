@@ -4,6 +4,7 @@
 #include "cardsetlimits.h"
 #include "errors.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -26,6 +27,12 @@ static_assert(9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize))
                   + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES)
               <= qint64(maxCardsSetExtensionSize));
 static_assert(CARD_IMAGE_COUNT + 9 + 9 <= maxCardsSetRecords);
+
+// The most that this version writes. A body no larger is read in one go and
+// its records walked in memory: a system call or two for each record cost
+// a tenth of the load where system calls are dear (virtual machines).
+constexpr qint64 writtenExtensionMax
+    = 9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize)) + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES);
 
 enum class RecordType { Face, Word, Unknown };
 
@@ -151,7 +158,7 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
 class ExtensionReader {
 public:
     ExtensionReader(QIODevice &device, TCardSetExtras &extras, const QString &origin)
-        : m_device(device), m_extras(extras), m_origin(origin)
+        : m_device(device), m_source(&device), m_extras(extras), m_origin(origin)
     {
     }
 
@@ -177,6 +184,7 @@ private:
     }
 
     QIODevice &m_device;
+    QIODevice *m_source; // the device, or the records read from it at once
     TCardSetExtras &m_extras; // the caller's: its faces are replaced as they are decoded
     const QString &m_origin;
     QStringList m_dropped;
@@ -188,7 +196,7 @@ private:
 
 bool ExtensionReader::readAt(quint64 pos, char *out, qint64 length)
 {
-    return m_device.seek(qint64(pos)) && m_device.read(out, length) == length;
+    return m_source->seek(qint64(pos)) && m_source->read(out, length) == length;
 }
 
 // False when there is no extension to read; the reason is dropped when a
@@ -403,8 +411,22 @@ QStringList ExtensionReader::read(const std::vector<ByteRange> &pictures)
 {
     Footer footer;
     if (findFooter(pictures, footer)) {
+        QBuffer records;
+        if (qint64(footer.end - footer.start) <= writtenExtensionMax) {
+            QByteArray bytes(qsizetype(footer.end - footer.start), Qt::Uninitialized);
+            // Should this read fail, the walk meets the same failure and
+            // says so record by record.
+            if (readAt(footer.start, bytes.data(), bytes.size())) {
+                records.setData(bytes);
+                records.open(QIODevice::ReadOnly);
+                m_source = &records;
+                footer.end -= footer.start;
+                footer.start = 0;
+            }
+        }
         walk(footer);
         dropLostWords();
+        m_source = &m_device;
     }
     // What the file did not give goes: the extras are the file's alone.
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {

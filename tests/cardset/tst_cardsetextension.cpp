@@ -415,6 +415,10 @@ void TestCardSetExtension::damagedExtension_data()
         << bothFaces << allWords
         << QStringLiteral("on ignore un bloc de type inconnu (« HIGH ») : ce programme ne le connaît pas et ne le gardera "
                           "pas si le set est enregistré de nouveau");
+    // More than this version writes: walked on the file, record by record.
+    QTest::newRow("unknown type larger than nine faces")
+        << crafted::withRecords(classicFile(), QList<QByteArray>{crafted::record("HIGH", 3, 1, QByteArray(10 << 20, 'h'))} + records)
+        << bothFaces << allWords << QStringLiteral("on ignore un bloc de type inconnu (« HIGH »)");
     QTest::newRow("unknown type in a later minor version")
         << [&] {
                const QList<QByteArray> later = records + QList<QByteArray>{crafted::record("HIGH", 3, 1, "?"), crafted::record("HIGH", 2, 1, "!")};
