@@ -58,8 +58,13 @@ WordCardProblem textProblem(const QString &text, const QStringList &lines)
         if (line.isEmpty())
             return WordCardProblem::EmptyLine;
     }
-    if (lines.join(QLatin1Char(' ')).toUcs4().size() > CARD_WORD_MAX)
+    const QString word = lines.join(QLatin1Char(' '));
+    if (word.toUcs4().size() > CARD_WORD_MAX)
         return WordCardProblem::TooLong;
+    // What else a card's word refuses, a half of a surrogate pair, is no
+    // character at all.
+    if (!isValidCardWord(word))
+        return WordCardProblem::ControlCharacter;
     return WordCardProblem::None;
 }
 
