@@ -58,8 +58,13 @@ WordCardProblem textProblem(const QString &text, const QStringList &lines)
         if (line.isEmpty())
             return WordCardProblem::EmptyLine;
     }
-    if (lines.join(QLatin1Char(' ')).toUcs4().size() > CARD_WORD_MAX)
+    const QString word = lines.join(QLatin1Char(' '));
+    if (word.toUcs4().size() > CARD_WORD_MAX)
         return WordCardProblem::TooLong;
+    // What else a card's word refuses, a half of a surrogate pair, is no
+    // character at all.
+    if (!isValidCardWord(word))
+        return WordCardProblem::ControlCharacter;
     return WordCardProblem::None;
 }
 
@@ -114,8 +119,6 @@ public:
         // the last are a height the ink spans at least.
         if (y - firstHeight - lastHeight > (cardHeight - 2 * wordCardMargin) * scale)
             return 0;
-        // The glyphs' boxes, cheaper than their outlines, which place()
-        // measures once a size is chosen.
         QRectF ink;
         for (const auto &layout : m_layouts) {
             for (int i = 0; i < layout->lineCount(); ++i) {
@@ -124,7 +127,7 @@ public:
                     const QList<quint32> indexes = run.glyphIndexes();
                     const QList<QPointF> positions = run.positions();
                     for (qsizetype g = 0; g < indexes.size(); ++g)
-                        ink |= glyphBox(font, indexes[g]).translated(positions[g]);
+                        ink |= glyph(font, indexes[g]).box.translated(positions[g]);
                 }
             }
         }
@@ -135,7 +138,7 @@ public:
     // centred on the card. Centred by the ink rather than the font's line
     // boxes: a word without capitals or descenders would otherwise sit off
     // the middle.
-    WordCardLayout place(int pixelSize) const
+    WordCardLayout place(int pixelSize)
     {
         WordCardLayout result;
         result.pixelSize = pixelSize;
@@ -155,7 +158,7 @@ public:
                         // Qt's fallback found no font for the character.
                         if (indexes[g] == 0)
                             result.problem = WordCardProblem::MissingGlyph;
-                        outline.addPath(font.pathForGlyph(indexes[g]).translated(positions[g]));
+                        outline.addPath(glyph(font, indexes[g]).outline.translated(positions[g]));
                     }
                 }
                 outline = toCard.map(outline);
@@ -171,15 +174,24 @@ public:
         return result;
     }
 
-    // Every size is the same reference font, so a glyph's box is asked of
-    // FreeType once, not once a size tried.
-    QRectF glyphBox(const QRawFont &font, quint32 glyph)
+    // Every size is the same reference font, so each glyph's outline is
+    // asked of FreeType once. Qt reads an outline unscaled and the face
+    // is then set back to its size, which runs the font's hinting program
+    // again: once a glyph, not once a glyph and a size tried.
+    struct Glyph {
+        QPainterPath outline;
+        QRectF box;
+    };
+    const Glyph &glyph(const QRawFont &font, quint32 index)
     {
-        const auto key = std::make_pair(font.familyName() + QLatin1Char('/') + font.styleName(), glyph);
-        const auto known = m_glyphBoxes.find(key);
-        if (known != m_glyphBoxes.end())
-            return known->second;
-        return m_glyphBoxes.emplace(key, font.boundingRect(glyph)).first->second;
+        auto key = std::make_pair(font.familyName() + QLatin1Char('/') + font.styleName(), index);
+        auto known = m_glyphs.find(key);
+        if (known == m_glyphs.end()) {
+            QPainterPath outline = font.pathForGlyph(index);
+            const QRectF box = outline.boundingRect();
+            known = m_glyphs.emplace(std::move(key), Glyph{std::move(outline), box}).first;
+        }
+        return known->second;
     }
 
     static bool fitsInside(const QRectF &ink)
@@ -190,7 +202,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
-    std::map<std::pair<QString, quint32>, QRectF> m_glyphBoxes;
+    std::map<std::pair<QString, quint32>, Glyph> m_glyphs;
 };
 
 } // namespace
@@ -239,10 +251,6 @@ WordCardLayout layoutWordCard(const QString &text)
             if (typesetter.wrap(size, mode, lineLimit) == 0)
                 continue;
             WordCardLayout layout = typesetter.place(size);
-            // The glyphs' exact outlines may reach a hair beyond their
-            // boxes; the card is never clipped.
-            if (!Typesetter::fitsInside(layout.inkRect()))
-                continue;
             if (!layout.isValid()) {
                 WordCardLayout refused;
                 refused.problem = layout.problem;
