@@ -4,6 +4,7 @@
 
 #include "editorwindow.h"
 
+#include "cardfaces.h"
 #include "cardimport.h"
 #include "framingdialog.h"
 #include "guard.h"
@@ -84,7 +85,7 @@ void TForm1::createPhotoMenus()
     SlotMenu1->setObjectName(QStringLiteral("SlotMenu1"));
     FrameSlot1 = SlotMenu1->addAction(QStringLiteral("&Cadrer une photo…"));
     auto *keys = new ContextMenuKeys(this);
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         image->installEventFilter(keys);
         image->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -95,7 +96,7 @@ void TForm1::connectPhotoHandlers()
     connectGuarded(FramePhoto1, &QAction::triggered, this, m_dialogs, [this] { FramePhoto1Click(); });
     connectGuarded(FillPhotos1, &QAction::triggered, this, m_dialogs, [this] { FillPhotos1Click(); });
     connectGuarded(FrameSlot1, &QAction::triggered, this, m_dialogs, [this] { framePhoto(m_menuSlot); });
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         connect(image, &QWidget::customContextMenuRequested, this,
                 [this, image](QPoint at) { showSlotMenu(image, at); });
     }
@@ -112,7 +113,7 @@ void TForm1::showSlotMenu(SlotPicture *view, QPoint at)
 // application's: an open menu holds the keyboard meanwhile.
 int TForm1::currentSlot() const
 {
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         if (image == focusWidget())
             return image->tag();
     }
@@ -130,20 +131,33 @@ void TForm1::FramePhoto1Click()
     framePhoto(currentSlot());
 }
 
-void TForm1::framePhoto(int slot)
+void TForm1::framePhoto(int slot, CardSide side)
+{
+    runOnSlot(slot, [&] {
+        const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
+        if (!fileName.isEmpty())
+            framePhotoFile(slot, fileName, side);
+    });
+}
+
+// Once the dialogs are over, the keyboard goes back where it was, or to the
+// slot when it was there or a window manager left nothing focused.
+void TForm1::runOnSlot(int slot, const std::function<void()> &command)
 {
     m_lastSlot = slot;
-    // Once the dialogs are over, the keyboard goes back where it was, or to
-    // the slot when it was there or a window manager left nothing focused.
     const QPointer<QWidget> before = focusWidget();
-    const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
-    if (!fileName.isEmpty())
-        framePhotoFile(slot, fileName);
-    QWidget *back = before ? before.data() : m_images[slot];
+    command();
+    QWidget *back = before ? before.data() : SlotViews[slot];
     back->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::framePhotoFile(int slot, const QString &path)
+void TForm1::framePhotoFile(int slot, const QString &path, CardSide side)
+{
+    if (const std::optional<QImage> card = framedPhoto(path, faceCaption(slot, side)))
+        storeCard(slot, side, *card);
+}
+
+std::optional<QImage> TForm1::framedPhoto(const QString &path, const QString &caption)
 {
     std::optional<PhotoSource> photo;
     {
@@ -154,10 +168,11 @@ void TForm1::framePhotoFile(int slot, const QString &path)
         });
     }
     if (!photo)
-        return;
-    FramingDialog dialog(*photo, cardSlotCaption(slot), m_dialogs, this);
-    if (m_dialogs.runDialog(dialog))
-        importCard(slot, dialog.card());
+        return std::nullopt;
+    FramingDialog dialog(*photo, caption, m_dialogs, this);
+    if (!m_dialogs.runDialog(dialog))
+        return std::nullopt;
+    return dialog.card();
 }
 
 void TForm1::FillPhotos1Click()

@@ -1,6 +1,7 @@
 #include "editorwindow.h"
 
 #include "atomicfile.h"
+#include "cardfaces.h"
 #include "cardimport.h"
 #include "cardsetconstants.h"
 #include "cp1252validator.h"
@@ -115,11 +116,12 @@ void TForm1::createComponents()
         const int left = columnLeft + columnStep * (slot % slotsPerRow);
         const int labelTop = upperLabelTop + rowStep * (slot / slotsPerRow);
         createSlot(slot, cardSlotCaption(slot), {left, labelTop}, {left, labelTop + labelToPanel});
-        setTabOrder(previous, m_images[slot]);
-        previous = m_images[slot];
+        setTabOrder(previous, SlotViews[slot]);
+        previous = SlotViews[slot];
     }
     createMenu();
     createPhotoMenus();
+    createExtras();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -135,6 +137,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     auto *label = new QLabel(caption, client);
     label->setObjectName(QStringLiteral("Label") + number);
     label->setGeometry(QRect(labelAt, QSize(label->sizeHint().width(), labelHeight)));
+    m_slotLabels[slot] = label;
 
     auto *panel = new QFrame(client);
     panel->setObjectName(QStringLiteral("Panel") + number);
@@ -145,7 +148,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     auto *image = new SlotPicture(slot, caption, panel);
     image->setObjectName(QStringLiteral("Image") + number);
     image->setGeometry(QRect(pictureInPanel, QSize(cardWidth, cardHeight)));
-    m_images[slot] = image;
+    SlotViews[slot] = image;
 }
 
 // The access letters differ within the menu. The shortcuts are written out
@@ -178,7 +181,7 @@ void TForm1::connectHandlers()
     connectGuarded(SaveSet1, &QAction::triggered, this, m_dialogs, [this] { SaveSet1Click(); });
     connectGuarded(Exit1, &QAction::triggered, this, m_dialogs, [this] { Exit1Click(); });
     connectGuarded(this, &TForm1::cardsSetDropped, this, m_dialogs, [this](const QString &path) { openSet(path); });
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
         connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
                        [this, image](const QString &path) { offerPicture(image->tag(), path); });
@@ -186,6 +189,7 @@ void TForm1::connectHandlers()
                        [this](const QString &why) { m_dialogs.warning(this, why); });
     }
     connectPhotoHandlers();
+    connectExtrasHandlers();
 }
 
 bool TForm1::AllSlotsFilled() const
@@ -206,7 +210,6 @@ void TForm1::FormCreate()
 {
     CreateCardImages(SlotImages);
     SlotFilled.fill(false);
-    SlotViews = m_images;
     updateSaveCommand();
 }
 
@@ -248,9 +251,11 @@ void TForm1::NewSet1Click()
 {
     FreeCardImages(SlotImages);
     CreateCardImages(SlotImages);
+    SlotExtras = TCardSetExtras();
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotFilled[slot] = false;
         SlotViews[slot]->showNothing();
+        showExtras(slot);
     }
     updateSaveCommand();
 }
@@ -272,7 +277,8 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
     // The library applies a set wholly or not at all, so the window is
     // updated only here, after it has succeeded.
     QString name;
-    if (!LoadCardsSet(nativePath, shownName, SlotImages, name)) {
+    QStringList dropped;
+    if (!LoadCardsSet(nativePath, shownName, SlotImages, name, SlotExtras, dropped)) {
         m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
         return;
     }
@@ -285,8 +291,10 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
             SlotViews[slot]->showPicture(SlotImages[slot].image());
         else
             SlotViews[slot]->showNothing();
+        showExtras(slot);
     }
     updateSaveCommand();
+    tellDropped(dropped);
 }
 
 void TForm1::SaveSet1Click()
@@ -305,6 +313,12 @@ void TForm1::SaveSet1Click()
                                                    "%2. Enregistré ailleurs, le set n'apparaîtra pas dans le jeu.")
                                         .arg(userSetsPath(), systemErrorText(error.value())));
     }
+    // Told before the file is chosen, so that the user may still cancel and mend.
+    const QStringList remarks = pairRemarks(SlotImages, SlotExtras);
+    if (!remarks.isEmpty())
+        m_dialogs.warning(this, QStringLiteral("À vérifier avant d'enregistrer :\n\n%1\n\nVous pouvez enregistrer "
+                                               "le set tel quel, ou annuler pour le corriger.")
+                                    .arg(remarks.join(QLatin1Char('\n'))));
     const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
     if (!fileName.isEmpty())
         saveSet(fileName);
@@ -312,7 +326,7 @@ void TForm1::SaveSet1Click()
 
 void TForm1::saveSet(const QString &path)
 {
-    SaveCardsSet(path, SlotImages, Edit1->text());
+    SaveCardsSet(path, SlotImages, Edit1->text(), SlotExtras);
     m_dialogs.information(this, QStringLiteral("Sauvegarde reussie."));
 }
 

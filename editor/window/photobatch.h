@@ -20,7 +20,7 @@ namespace deckwright {
 inline constexpr std::array<int, CARD_IMAGE_COUNT> photoFillOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
 // A card made from one photo, framed by default (fill, centred) or as the
-// user framed it since.
+// user framed it since; or, in a list, a card made from a word.
 struct PhotoCard {
     int slot = 0;
     QString path;
@@ -28,15 +28,21 @@ struct PhotoCard {
     FrameGeometry geometry;
     QColor border;
     QImage card;
+    CardSide side = CardSide::First;
+    QString text{}; // a word card's text: such a card has no photo to frame again
+    QString word{}; // the word the card brings to its slot, in a list
 };
 
 // What a batch of photos gave: the cards, in photoFillOrder, and what was
-// left over on either side.
+// left over on either side. A list's batch gives each value its two faces
+// together and replaces what its slots held.
 struct PhotoBatch {
     QList<PhotoCard> cards;
     QList<int> stillEmpty;    // slots no photo reached, in photoFillOrder
     QStringList unused;       // photos beyond the last empty slot, in the order given
-    QStringList unreadable;   // one line each: why a photo gave no card
+    QStringList unreadable;   // one line each: why a photo (a list's line) gave no card
+    bool fromList = false;
+    QList<int> replaced;      // filled slots that a list's cards replace
 };
 
 // The border a new framing starts with: the photo's edge colour, or white

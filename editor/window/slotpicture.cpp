@@ -106,7 +106,15 @@ void SlotPicture::showNothing()
 // slot hears its new content.
 void SlotPicture::describe(bool holdsPicture)
 {
-    setAccessibleDescription(slotDescription(holdsPicture));
+    m_holdsPicture = holdsPicture;
+    const QString content = slotDescription(holdsPicture);
+    setAccessibleDescription(m_remark.isEmpty() ? content : QStringLiteral("%1, %2").arg(content, m_remark));
+}
+
+void SlotPicture::setRemark(const QString &remark)
+{
+    m_remark = remark;
+    describe(m_holdsPicture);
 }
 
 void SlotPicture::mousePressEvent(QMouseEvent *event)
