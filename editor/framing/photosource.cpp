@@ -310,6 +310,22 @@ QStringList PhotoSource::nameFilters()
     };
 }
 
+bool PhotoSource::readsName(const QString &fileName)
+{
+    return photoFormatForName(fileName) != nullptr;
+}
+
+QString PhotoSource::nameRefusal(const QString &fileName)
+{
+    if (readsName(fileName))
+        return {};
+    try {
+        refuseFormat(fileName);
+    } catch (const EDecodeError &refusal) {
+        return refusal.message();
+    }
+}
+
 QByteArray encodeCardPng(const QImage &card)
 {
     TPNGObject png;

@@ -58,6 +58,9 @@ constexpr double minFaceShare = 0.004;
 constexpr double minFaceFill = 0.5;
 constexpr double maxFaceElongation = 2.5;
 
+// Centring the subject in the card may lose it this much of the weight at
+// most.
+constexpr double keptOnCentring = 0.95;
 // The window leaves the centre only for this many times the centre's
 // weight: most photos have their subject in the middle, and a centred
 // photo must stay centred.
@@ -371,6 +374,27 @@ SubjectGuess findSubject(const QImage &picture, QSizeF window)
                 bestY = y;
                 bestDistance = distance;
             }
+        }
+    }
+
+    // Many windows may hold a small subject whole: the card centres it as
+    // far as the photo allows, on the middle of the weight the window holds.
+    double massX = 0;
+    double massY = 0;
+    for (int y = bestY; y < bestY + wh; ++y) {
+        for (int x = bestX; x < bestX + ww; ++x) {
+            const double weight = cells.at(cells.index(x, y)).weight;
+            massX += weight * (x + 0.5);
+            massY += weight * (y + 0.5);
+        }
+    }
+    if (best > 0) {
+        const int onMassX = std::clamp(int(std::lround(massX / best - ww / 2.0)), left, right);
+        const int onMassY = std::clamp(int(std::lround(massY / best - wh / 2.0)), top, bottom);
+        if (windowWeight(onMassX, onMassY) >= keptOnCentring * best) {
+            best = windowWeight(onMassX, onMassY);
+            bestX = onMassX;
+            bestY = onMassY;
         }
     }
 

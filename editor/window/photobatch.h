@@ -19,8 +19,8 @@ namespace deckwright {
 // then the back, which a family set most often leaves for last.
 inline constexpr std::array<int, CARD_IMAGE_COUNT> photoFillOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
-// A card made from one photo, framed by default (fill, centred) or as the
-// user framed it since.
+// A card made from one photo, framed by default (fill, on the subject the
+// finder guessed) or as the user framed it since.
 struct PhotoCard {
     int slot = 0;
     QString path;
@@ -28,6 +28,9 @@ struct PhotoCard {
     FrameGeometry geometry;
     QColor border;
     QImage card;
+    // False while the card stands as the finder framed it without being
+    // sure of the subject (subjectfinder.h): the review asks for a look.
+    bool subjectSure = true;
 };
 
 // What a batch of photos gave: the cards, in photoFillOrder, and what was
