@@ -66,9 +66,12 @@ constexpr double keptOnCentring = 0.95;
 // photo must stay centred.
 constexpr double leaveCentreGain = 1.2;
 // The card may miss the subject when its window holds less than this share
-// of the weight, or when a window elsewhere holds nearly as much.
+// of the weight that differs from place to place, when a window elsewhere
+// holds nearly as much, or when what it holds is mostly what every place
+// holds alike.
 constexpr double sureShare = 0.6;
 constexpr double rivalShare = 0.75;
+constexpr double ownShare = 0.25;
 // While no cell weighs this much, nothing stands out: the centre is as good
 // as any other place.
 constexpr double noSubjectPeak = 0.05;
@@ -415,8 +418,25 @@ SubjectGuess findSubject(const QImage &picture, QSizeF window)
                 rival = std::max(rival, windowWeight(x, y));
         }
     }
-    guess.share = chosen / total;
-    guess.sure = guess.share >= sureShare && rival < rivalShare * chosen;
+    // What every column (or row) holds, along the way the window moves (a
+    // horizon across a panorama, a texture all over), says nothing of where
+    // the subject is: the share leaves it out.
+    double uniform = 0;
+    if (ww < w) {
+        double lightest = total;
+        for (int x = 0; x < w; ++x)
+            lightest = std::min(lightest, sumAt(x + 1, h) - sumAt(x, h));
+        uniform = lightest * w;
+    }
+    if (wh < h) {
+        double lightest = total;
+        for (int y = 0; y < h; ++y)
+            lightest = std::min(lightest, sumAt(w, y + 1) - sumAt(w, y));
+        uniform = std::max(uniform, lightest * h);
+    }
+    const double own = std::max(0.0, chosen - uniform * (double(ww) / w) * (double(wh) / h));
+    guess.share = own > 0 ? std::min(1.0, own / std::max(total - uniform, own)) : 0;
+    guess.sure = own >= ownShare * chosen && guess.share >= sureShare && rival < rivalShare * chosen;
     return guess;
 }
 

@@ -23,7 +23,8 @@
 struct SubjectGuess {
     // The centre of the window chosen, in the picture's pixels.
     QPointF centre;
-    // The share of the picture's weight that the window holds, 0 to 1.
+    // The share of the picture's weight that the window holds, 0 to 1,
+    // leaving out what every window holds alike (a horizon, a texture).
     double share = 1;
     // Whether the window left the centre for the subject.
     bool moved = false;

@@ -138,9 +138,9 @@ QWidget *PhotoReview::createEntry(int index)
     layout->addWidget(title);
     layout->addWidget(frame, 0, Qt::AlignLeft);
     layout->addWidget(name);
-    layout->addWidget(entry.doubt);
     layout->addWidget(entry.keep);
     layout->addWidget(entry.reframe);
+    layout->addWidget(entry.doubt);
     layout->addWidget(entry.likeness);
     layout->addStretch();
     m_entries.append(entry);
