@@ -317,8 +317,11 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
     if (!state.lastFile.isEmpty()) {
         dialog.setDirectory(QFileInfo(state.lastFile).absolutePath());
         dialog.selectFile(QFileInfo(state.lastFile).fileName());
-    } else if (!state.startFolder.isEmpty()) {
-        dialog.setDirectory(state.startFolder);
+    } else {
+        if (!state.startFolder.isEmpty())
+            dialog.setDirectory(state.startFolder);
+        if (!state.startName.isEmpty())
+            dialog.selectFile(state.startName);
     }
     if (state.picturePreview)
         addPicturePreview(dialog);

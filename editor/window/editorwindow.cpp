@@ -47,6 +47,28 @@ const QString pictureFilter = QStringLiteral(
     "|Fichier image JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
 const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*") + QLatin1String(cardsSetExtension);
 
+// The set's name as a file name: what no file system or file manager takes
+// well (a path separator, the characters Windows forbids, control
+// characters, a leading dot that hides the file, trailing dots and spaces
+// that Windows drops) becomes "_" or goes; an empty result offers no name.
+QString setFileName(const QString &setName)
+{
+    QString name;
+    for (const QChar c : setName) {
+        const bool forbidden =
+            c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
+        name += forbidden ? QLatin1Char('_') : c;
+    }
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        return {};
+    return name.endsWith(QLatin1String(".zdk"), Qt::CaseInsensitive) ? name : name + QLatin1String(".zdk");
+}
+
 FileDialogState dialogState(FileDialogState::Mode mode, const QString &filterPairs, const QString &suffix,
                             bool preview)
 {
@@ -300,10 +322,12 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
 void TForm1::SaveSet1Click()
 {
     // A first save starts in the user's own sets folder, which the game also
-    // lists; later ones start from the file chosen last. A folder that
+    // lists, offering the set's name as the file's; later ones start from
+    // the file chosen last. A folder that
     // cannot be made is told before the dialog opens elsewhere, where the
     // game will not look.
     if (SaveDialog1.lastFile.isEmpty()) {
+        SaveDialog1.startName = setFileName(Edit1->text());
         std::error_code error;
         std::filesystem::create_directories(QFile::encodeName(userSetsPath()).toStdString(), error);
         if (!error)
