@@ -2,8 +2,10 @@
 
 #include "cardsetlimits.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 
@@ -15,10 +17,35 @@
 
 enum class PictureFormat { Bmp, Jpeg, Png };
 
+// A file name's extension: the text after its last dot, with A to Z
+// lower-cased; empty when there is no dot, or a "/" or ":" comes after it.
+QString fileExtension(const QString &fileName);
+
 // The format that a picture file's extension selects; none for any other.
-// The extension is the text from the last dot, unless a path separator
-// follows it, compared after lower-casing A to Z.
 std::optional<PictureFormat> pictureFormatForName(const QString &fileName);
+
+// Qt's reader over bytes, told the format ("bmp", "jpeg", ... as Qt names
+// them) and never letting the content choose another. QImageReader keeps a
+// pointer to its device, so both live together.
+class StrictReader {
+public:
+    StrictReader(const QByteArray &bytes, const char *qtFormat);
+    StrictReader(const StrictReader &) = delete;
+    StrictReader &operator=(const StrictReader &) = delete;
+    QImageReader &reader() { return m_reader; }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
+
+// The one refusal of a picture whose data ends before its last pixel.
+// `format` as the user knows it: "BMP", "JPEG", "PNG".
+[[noreturn]] void failTruncated(const QString &origin, const QString &format);
+
+// Throws EDecodeError naming `origin` unless every row of the BMP in
+// `bytes` is there and its run-length codes, if any, write every pixel.
+void checkBmpWhole(const QByteArray &bytes, const QString &origin);
 
 // The size the format's header announces, read without decoding pixels.
 // Throws EDecodeError when the header is unreadable.

@@ -4,17 +4,14 @@
 #include "inputfile.h"
 #include "photoformat.h"
 #include "photoreader.h"
-#include "pngimage.h"
 #include "resample.h"
 #include "zdkapi.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -93,54 +90,18 @@ struct PhotoSource::Source {
 
 std::optional<PhotoSource> PhotoSource::open(const QString &path, const PhotoProgress &progress)
 {
-    const char *format = photoFormatForName(path);
-    if (!format)
+    if (!photoFormatForName(path))
         refuseFormat(path);
     const auto goOn = [&](int percent) { return !progress || progress(percent); };
-
-    QFile file;
-    switch (openInputFile(file, QFile::encodeName(path), path)) {
-    case InputStatus::Opened:
-        break;
-    case InputStatus::Missing:
-        failOpen(path, systemErrorText(ENOENT));
-    case InputStatus::NotRegular:
-        failOpen(path, notRegularFileText());
-    }
-    const auto tooLarge = [&] {
-        failRead(path, QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)")
-                           .arg(maxPhotoFileSize / (1024 * 1024)));
-    };
-    // The size the file system reports is a first guess only: a file may
-    // grow while it is read.
-    const qint64 expected = file.size();
-    if (expected > maxPhotoFileSize)
-        tooLarge();
-    QByteArray bytes;
-    try {
-        constexpr qint64 chunk = 1024 * 1024;
-        bytes.reserve(qsizetype(expected + 1));
-        for (;;) {
-            if (!goOn(int(readShare * std::min<qint64>(bytes.size(), expected) / std::max<qint64>(expected, 1))))
-                return std::nullopt;
-            const qsizetype at = bytes.size();
-            bytes.resize(at + qsizetype(chunk));
-            const qint64 got = file.read(bytes.data() + at, chunk);
-            if (got < 0)
-                failRead(path, file.errorString());
-            bytes.resize(at + qsizetype(got));
-            if (bytes.size() > maxPhotoFileSize)
-                tooLarge();
-            if (got == 0)
-                break;
-        }
-    } catch (const std::bad_alloc &) {
-        failRead(path, systemErrorText(ENOMEM));
-    }
-    file.close();
-    if (!goOn(readShare))
+    const std::optional<QByteArray> bytes = readInputFile(
+        QFile::encodeName(path), path, maxPhotoFileSize,
+        QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)").arg(maxPhotoFileSize / (1024 * 1024)),
+        [&](qint64 done, qint64 expected) {
+            return goOn(int(readShare * std::min(done, expected) / std::max<qint64>(expected, 1)));
+        });
+    if (!bytes || !goOn(readShare))
         return std::nullopt;
-    PhotoSource source = fromBytes(bytes, path);
+    PhotoSource source = fromBytes(*bytes, path);
     if (!goOn(100))
         return std::nullopt;
     return source;
@@ -180,20 +141,6 @@ PhotoSource PhotoSource::fromBytes(const QByteArray &bytes, const QString &fileN
     return source;
 }
 
-PhotoSource PhotoSource::fromImage(const QImage &image, const QString &shownName)
-{
-    if (image.isNull())
-        throw EDecodeError(QStringLiteral("« %1 » ne contient aucune image.").arg(shownName));
-    PhotoSource source;
-    source.m_name = shownName;
-    source.m_full = toSrgbRgb32(image);
-    source.m_size = source.m_full.size();
-    source.m_stored = source.m_size;
-    source.m_preview = shrunkForPreview(source.m_full);
-    source.m_edgeColour = meanOfEdges(source.m_preview);
-    return source;
-}
-
 QImage PhotoSource::rotatedPreview(int quarterTurns) const
 {
     const int turns = (quarterTurns % 4 + 4) % 4;
@@ -210,8 +157,6 @@ PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedSc
         return {m_preview, QTransform::fromScale(double(m_preview.width()) / m_size.width(),
                                                  double(m_preview.height()) / m_size.height())};
     }
-    if (!m_full.isNull())
-        return {m_full, {}};
     PhotoHeader header;
     header.stored = m_stored;
     header.orientation = QImageIOHandler::Transformations(m_orientation);
@@ -308,11 +253,4 @@ QStringList PhotoSource::nameFilters()
         QStringLiteral("Images GIF, première image (*.gif)"),
         QStringLiteral("Tous les fichiers (*)"),
     };
-}
-
-QByteArray encodeCardPng(const QImage &card)
-{
-    TPNGObject png;
-    png.assignPixels(card);
-    return png.encoded();
 }

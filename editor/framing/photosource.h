@@ -39,9 +39,6 @@ public:
     // The same over bytes already read; `fileName` chooses the reader by
     // its extension and names the photo in messages.
     static PhotoSource fromBytes(const QByteArray &bytes, const QString &fileName);
-    // A picture already decoded (pasted); an untagged one is taken as sRGB.
-    // Throws EDecodeError for a null image.
-    static PhotoSource fromImage(const QImage &image, const QString &shownName);
 
     QString name() const { return m_name; }
     // Oriented full-resolution size.
@@ -72,16 +69,11 @@ private:
     Source sourceFor(const QRectF &needed, double wantedScale) const;
 
     QString m_name;
-    QByteArray m_bytes;   // the file's bytes, empty for a pasted picture
+    QByteArray m_bytes;   // the file's bytes
     const char *m_format = nullptr; // the reader of m_bytes: "jpeg", "png", ...
     QSize m_stored;       // as the file stores it, before its orientation
     int m_orientation = 0; // QImageIOHandler::Transformations of the file
-    QImage m_full;        // a pasted picture, whole
     QSize m_size;
     QImage m_preview;
     QColor m_edgeColour;
 };
-
-// The card as the one PNG data stream a slot holds: RGB, no transparency,
-// no ancillary chunks, as an imported 100 x 160 JPEG gives.
-QByteArray encodeCardPng(const QImage &card);

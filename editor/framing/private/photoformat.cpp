@@ -1,6 +1,7 @@
 #include "photoformat.h"
 
 #include "errors.h"
+#include "imagereading.h"
 #include "photolimits.h"
 #include "picturechecks.h"
 
@@ -11,22 +12,9 @@
 
 namespace {
 
-QString lowerExtension(const QString &fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || fileName.indexOf(QLatin1Char('/'), dot) >= 0)
-        return {};
-    QString extension = fileName.mid(dot + 1);
-    for (QChar &c : extension) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return extension;
-}
-
 [[noreturn]] void failTruncated(const QString &name, const char *format)
 {
-    failPhoto(name, format, QStringLiteral("le fichier s'arrête avant la fin de l'image."));
+    failTruncated(name, photoFormatLabel(format));
 }
 
 // The chunks a photo's pixels and colours need; every other ancillary
@@ -51,7 +39,7 @@ QByteArray filteredPng(const QByteArray &bytes, const QString &name)
 {
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.size() < 8 || std::memcmp(bytes.constData(), signature, 8) != 0)
-        failPhoto(name, "png", QStringLiteral("ce n'est pas une image PNG."));
+        failDecode(name, QStringLiteral("PNG"), QStringLiteral("ce n'est pas une image PNG"));
     QByteArray kept = bytes.left(8);
     qsizetype pos = 8;
     bool first = true;
@@ -60,9 +48,9 @@ QByteArray filteredPng(const QByteArray &bytes, const QString &name)
         const qint64 length = qFromBigEndian<quint32>(chunk);
         const char *type = chunk + 4;
         if (length > 0x7FFFFFFF)
-            failPhoto(name, "png", QStringLiteral("un bloc annonce une longueur absurde."));
+            failDecode(name, QStringLiteral("PNG"), QStringLiteral("un bloc annonce une longueur absurde"));
         if (first && std::memcmp(type, "IHDR", 4) != 0)
-            failPhoto(name, "png", QStringLiteral("l'en-tête IHDR manque."));
+            failDecode(name, QStringLiteral("PNG"), QStringLiteral("l'en-tête IHDR manque"));
         first = false;
         if (bytes.size() - pos - 12 < length)
             failTruncated(name, "png");
@@ -73,18 +61,6 @@ QByteArray filteredPng(const QByteArray &bytes, const QString &name)
             return kept;
     }
     failTruncated(name, "png");
-}
-
-void checkBmp(const QByteArray &bytes, const QString &name)
-{
-    switch (bmpCoverage(bytes)) {
-    case BmpCoverage::Whole:
-        break;
-    case BmpCoverage::RowsMissing:
-        failTruncated(name, "bmp");
-    case BmpCoverage::RunsLeaveGaps:
-        failPhoto(name, "bmp", QStringLiteral("les données compressées ne remplissent pas toute l'image."));
-    }
 }
 
 // Walks a GIF to the end of its first picture's data: the header, the
@@ -136,7 +112,7 @@ QByteArray completeWebp(const QByteArray &bytes, const QString &name)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.constData(), "RIFF", 4) != 0
         || std::memcmp(bytes.constData() + 8, "WEBP", 4) != 0)
-        failPhoto(name, "webp", QStringLiteral("ce n'est pas une image WebP."));
+        failDecode(name, QStringLiteral("WebP"), QStringLiteral("ce n'est pas une image WebP"));
     const qint64 riffSize = qFromLittleEndian<quint32>(bytes.constData() + 4);
     if (bytes.size() - 8 < riffSize)
         failTruncated(name, "webp");
@@ -147,7 +123,7 @@ QByteArray completeWebp(const QByteArray &bytes, const QString &name)
 
 const char *photoFormatForName(const QString &fileName)
 {
-    const QString extension = lowerExtension(fileName);
+    const QString extension = fileExtension(fileName);
     if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")
         || extension == QLatin1String("jpe") || extension == QLatin1String("jfif"))
         return "jpeg";
@@ -162,9 +138,14 @@ const char *photoFormatForName(const QString &fileName)
     return nullptr;
 }
 
+QString photoFormatLabel(const char *format)
+{
+    return std::strcmp(format, "webp") == 0 ? QStringLiteral("WebP") : QString::fromLatin1(format).toUpper();
+}
+
 void refuseFormat(const QString &fileName)
 {
-    const QString extension = lowerExtension(fileName);
+    const QString extension = fileExtension(fileName);
     if (extension == QLatin1String("heic") || extension == QLatin1String("heif")) {
         const QFileInfo info(fileName);
         const QString jpeg = info.completeBaseName() + QStringLiteral(".jpg");
@@ -183,12 +164,6 @@ void refuseFormat(const QString &fileName)
                            .arg(fileName));
 }
 
-void failPhoto(const QString &name, const char *format, const QString &why)
-{
-    throw EDecodeError(QStringLiteral("Photo %1 illisible dans « %2 » : %3")
-                           .arg(QString::fromLatin1(format).toUpper(), name, why));
-}
-
 CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const QString &name)
 {
     if (std::strcmp(format, "jpeg") == 0) {
@@ -197,13 +172,13 @@ CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const Q
             failTruncated(name, format);
         const int scans = *walked;
         if (scans > maxJpegScans)
-            failPhoto(name, format, QStringLiteral("trop de passes (%1) pour une photo.").arg(scans));
+            failDecode(name, photoFormatLabel(format), QStringLiteral("trop de passes (%1) pour une photo").arg(scans));
         return {bytes, scans};
     }
     if (std::strcmp(format, "png") == 0)
         return {filteredPng(bytes, name)};
     if (std::strcmp(format, "bmp") == 0) {
-        checkBmp(bytes, name);
+        checkBmpWhole(bytes, name);
         return {bytes};
     }
     if (std::strcmp(format, "webp") == 0)

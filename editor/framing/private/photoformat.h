@@ -11,17 +11,16 @@
 #include <QByteArray>
 #include <QString>
 
-// The Qt reader that a file name's extension selects ("jpeg", "png", "bmp",
-// "webp", "gif"), or nullptr. The extension is the text after the last dot
-// unless a "/" follows it, compared after lower-casing A to Z.
+// The Qt reader that a file name's extension (imagereading.h) selects
+// ("jpeg", "png", "bmp", "webp", "gif"), or nullptr.
 const char *photoFormatForName(const QString &fileName);
+
+// The format as the user knows it, for messages: "JPEG", "WebP", ...
+QString photoFormatLabel(const char *format);
 
 // Throws EDecodeError for a name photoFormatForName() refuses: for HEIC and
 // HEIF, how to convert the photo; otherwise the formats that are read.
 [[noreturn]] void refuseFormat(const QString &fileName);
-
-// Throws EDecodeError: "Photo JPEG illisible dans « name » : why".
-[[noreturn]] void failPhoto(const QString &name, const char *format, const QString &why);
 
 // The bytes to give the reader: the same bytes, or for PNG a stream that
 // holds only the chunks the pixels and colours need; for a JPEG, its number

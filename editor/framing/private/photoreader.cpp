@@ -1,40 +1,15 @@
 #include "photoreader.h"
 
+#include "errors.h"
+#include "imagereading.h"
 #include "photolimits.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
 #include <limits>
 #include <cstring>
-
-namespace {
-
-// QImageReader keeps a pointer to its device, so both live together. The
-// format is the extension's, never guessed from the content.
-class StrictReader {
-public:
-    StrictReader(const QByteArray &bytes, const char *format)
-    {
-        m_buffer.setData(bytes);
-        m_buffer.open(QIODevice::ReadOnly);
-        m_reader.setDevice(&m_buffer);
-        m_reader.setFormat(format);
-        m_reader.setAutoDetectImageFormat(false);
-        m_reader.setDecideFormatFromContent(false);
-        m_reader.setAutoTransform(true);
-    }
-    QImageReader &reader() { return m_reader; }
-
-private:
-    QBuffer m_buffer;
-    QImageReader m_reader;
-};
-
-} // namespace
 
 QSize PhotoHeader::orientedSize(QSize storedSize) const
 {
@@ -60,20 +35,21 @@ PhotoHeader readPhotoHeader(const CompletePhoto &photo, const char *format, cons
 {
     StrictReader strict(photo.bytes, format);
     QImageReader &reader = strict.reader();
+    reader.setAutoTransform(true);
     PhotoHeader header;
     header.stored = reader.size();
     // A BMP stored top row first says so by a negative height.
     header.stored.setHeight(std::abs(header.stored.height()));
     if (header.stored.isEmpty())
-        failPhoto(name, format, QStringLiteral("en-tête invalide."));
+        failDecode(name, photoFormatLabel(format), QStringLiteral("en-tête invalide"));
     const qint64 pixels = qint64(header.stored.width()) * header.stored.height();
     const bool jpeg = std::strcmp(format, "jpeg") == 0;
     const qint64 maxPixels = !jpeg ? maxFullDecodePixels
         : photo.jpegScans > 1      ? maxMultiScanJpegPixels
                                    : std::numeric_limits<qint64>::max();
     if (header.stored.width() > maxPhotoSide || header.stored.height() > maxPhotoSide || pixels > maxPixels) {
-        failPhoto(name, format,
-                  QStringLiteral("l'image est trop grande (%1 x %2 pixels).")
+        failDecode(name, photoFormatLabel(format),
+                  QStringLiteral("l'image est trop grande (%1 x %2 pixels)")
                       .arg(header.stored.width())
                       .arg(header.stored.height()));
     }
@@ -107,6 +83,7 @@ QImage readPhoto(const QByteArray &bytes, const char *format, const QString &nam
 {
     StrictReader strict(bytes, format);
     QImageReader &reader = strict.reader();
+    reader.setAutoTransform(true);
     QSize decoded = header.stored;
     if (clip.isValid()) {
         reader.setClipRect(clip);
@@ -118,10 +95,10 @@ QImage readPhoto(const QByteArray &bytes, const char *format, const QString &nam
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        failPhoto(name, format,
-                  QStringLiteral("les données de l'image sont illisibles (%1).").arg(reader.errorString()));
+        failDecode(name, photoFormatLabel(format),
+                  QStringLiteral("les données de l'image sont illisibles (%1)").arg(reader.errorString()));
     }
     if (image.size() != header.orientedSize(decoded))
-        failPhoto(name, format, QStringLiteral("l'image n'a pas la taille que son en-tête annonce."));
+        failDecode(name, photoFormatLabel(format), QStringLiteral("l'image n'a pas la taille que son en-tête annonce"));
     return toSrgbRgb32(std::move(image));
 }

@@ -28,7 +28,7 @@ struct PhotoHeader {
 
 // Reads the header of a photo that completePhoto() passed. Throws
 // EDecodeError for an unreadable header or a size beyond the limits of
-// photosource.h.
+// photolimits.h.
 PhotoHeader readPhotoHeader(const CompletePhoto &photo, const char *format, const QString &name);
 
 // Decodes the picture, or the stored-frame `clip` of it (when valid) at
