@@ -50,8 +50,17 @@ QImage readyToPaint(QImage image, Transparency transparency)
 
 } // namespace
 
-StrictReader::StrictReader(const QByteArray &bytes, const char *qtFormat)
+qint64 StrictReader::StoppableBuffer::readData(char *data, qint64 maxSize)
 {
+    if (!stopped && progress)
+        stopped = !progress(int(99 * pos() / qMax<qint64>(1, size())));
+    return stopped ? -1 : QBuffer::readData(data, maxSize);
+}
+
+StrictReader::StrictReader(const QByteArray &bytes, const char *qtFormat,
+                           const std::function<bool(int percent)> &progress)
+{
+    m_buffer.progress = progress;
     m_buffer.setData(bytes);
     m_buffer.open(QIODevice::ReadOnly);
     m_reader.setDevice(&m_buffer);
@@ -76,6 +85,36 @@ void checkBmpWhole(const QByteArray &bytes, const QString &origin)
         failDecode(origin, QStringLiteral("BMP"),
                    QStringLiteral("les données compressées ne remplissent pas toute l'image"));
     }
+}
+
+JpegWalk checkJpegWhole(const QByteArray &bytes, const QString &origin)
+{
+    const QString format = QStringLiteral("JPEG");
+    const JpegWalk walk = walkJpeg(bytes);
+    switch (walk.outcome) {
+    case JpegWalk::Outcome::Whole:
+        break;
+    case JpegWalk::Outcome::NotJpeg:
+        failDecode(origin, format, QStringLiteral("ce n'est pas une image JPEG"));
+    case JpegWalk::Outcome::EndsEarly:
+        failTruncated(origin, format);
+    case JpegWalk::Outcome::TooManySegments:
+        failDecode(origin, format, QStringLiteral("plus de %1 segments de métadonnées (APPn, COM), bien plus "
+                                                  "qu'aucun appareil n'en écrit")
+                                       .arg(maxJpegMetadataSegments));
+    case JpegWalk::Outcome::MetadataTooLarge:
+        failDecode(origin, format, QStringLiteral("les métadonnées dépassent %1 Mo")
+                                       .arg(maxJpegMetadataBytes / (1024 * 1024)));
+    }
+    return walk;
+}
+
+std::optional<QImage> decodePng(const QByteArray &bytes, const QString &origin, const PngReading &reading)
+{
+    std::optional<DecodedPng> decoded = decodePngWith(bytes, origin, reading);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded->image);
 }
 
 QImage withoutTransparency(QImage image)
@@ -152,8 +191,8 @@ QImage decodePicture(const QByteArray &bytes, PictureFormat format, const QStrin
     }
     if (format == PictureFormat::Bmp)
         checkBmpWhole(bytes, origin);
-    else if (format == PictureFormat::Jpeg && !jpegScansToEnd(bytes))
-        failTruncated(origin, formatLabel(format));
+    else if (format == PictureFormat::Jpeg)
+        checkJpegWhole(bytes, origin);
     QImage image = reader.read();
     if (image.isNull())
         failDecode(origin, formatLabel(format), reader.errorString());

@@ -2,6 +2,7 @@
 
 #include "framegeometry.h"
 #include "photolimits.h"
+#include "photoprogress.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // A photo read from an untrusted file, for framing into a card: JPEG, PNG,
@@ -22,10 +22,6 @@
 // A plain value, cheap to copy (the bytes and the preview are shared).
 // open() and renderCard() hold no state outside the object, so they may run
 // on a worker thread while the window stays responsive.
-
-// How open() reports its progress (0..100, called on the thread that runs
-// open()); returning false cancels the reading.
-using PhotoProgress = std::function<bool(int percent)>;
 
 class PhotoSource {
 public:
@@ -67,12 +63,15 @@ public:
 private:
     struct Source;
     Source sourceFor(const QRectF &needed, double wantedScale) const;
+    static std::optional<PhotoSource> read(const QByteArray &bytes, const QString &fileName,
+                                           const PhotoProgress &progress);
 
     QString m_name;
-    QByteArray m_bytes;   // the file's bytes
+    QByteArray m_bytes;   // what of the file its picture needs
     const char *m_format = nullptr; // the reader of m_bytes: "jpeg", "png", ...
     QSize m_stored;       // as the file stores it, before its orientation
     int m_orientation = 0; // QImageIOHandler::Transformations of the file
+    bool m_readProfile = true; // false when its colour profile is left out
     QSize m_size;
     QImage m_preview;
     QColor m_edgeColour;

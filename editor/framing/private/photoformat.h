@@ -2,16 +2,16 @@
 
 // Shared by the framing library's own files; not for callers outside it.
 //
-// What a photo file must look like before a Qt reader sees it. Qt's readers
-// make up what a truncated file lacks (grey JPEG rows, whatever a fresh BMP
-// held, the background of a GIF) and decode every PNG text chunk, so the
-// structure is walked here first: a file either holds one complete picture
-// or is refused with the reason.
+// What a photo file must look like before a decoder sees it. Qt's readers
+// make up what a truncated file lacks (whatever a fresh BMP held, the
+// background of a GIF) and decode what follows a GIF's first picture for
+// nothing, so the structure is walked here first: a file either holds one
+// complete picture within the limits or is refused with the reason.
 
 #include <QByteArray>
 #include <QString>
 
-// The Qt reader that a file name's extension (imagereading.h) selects
+// The reader that a file name's extension (imagereading.h) selects
 // ("jpeg", "png", "bmp", "webp", "gif"), or nullptr.
 const char *photoFormatForName(const QString &fileName);
 
@@ -22,12 +22,15 @@ QString photoFormatLabel(const char *format);
 // HEIF, how to convert the photo; otherwise the formats that are read.
 [[noreturn]] void refuseFormat(const QString &fileName);
 
-// The bytes to give the reader: the same bytes, or for PNG a stream that
-// holds only the chunks the pixels and colours need; for a JPEG, its number
-// of scans too. Throws EDecodeError for a picture that ends early or whose
-// structure is broken, and for a JPEG beyond maxJpegScans.
+// The bytes to give the decoder: the same bytes, or for a GIF its first
+// picture alone; and whether the file's colour profile is read (not a
+// JPEG's beyond maxColourProfileSize: no real one is that large, and a PNG
+// or WebP photo is read as sRGB then too). Throws EDecodeError for a file
+// that is not of its extension's format, that ends before its picture does,
+// whose structure is broken, or a JPEG beyond maxJpegScans or the library's
+// metadata limits.
 struct CompletePhoto {
     QByteArray bytes;
-    int jpegScans = 0;
+    bool readProfile = true;
 };
 CompletePhoto completePhoto(const QByteArray &bytes, const char *format, const QString &name);
