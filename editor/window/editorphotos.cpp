@@ -240,9 +240,7 @@ void TForm1::offerPicture(int slot, const QString &path)
 
 void TForm1::importCard(int slot, const QImage &card)
 {
-    TPNGObject png;
-    png.loadFromBytes(encodeCardPng(card), cardSlotCaption(slot));
-    SlotImages.at(slot) = std::move(png);
+    SlotImages.at(slot).assignPixels(card);
     slotReceived(slot);
 }
 

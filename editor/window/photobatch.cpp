@@ -24,7 +24,7 @@ QColor defaultBorder(const PhotoSource &photo)
 }
 
 std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT> &filled, const QStringList &photos,
-                                         const BatchProgress &progress)
+                                         const StepReport &progress)
 {
     QList<int> empty;
     for (int slot : photoFillOrder) {

@@ -2,6 +2,7 @@
 
 #include "framegeometry.h"
 #include "photosource.h"
+#include "stepreport.h"
 #include "zdkapi.h"
 
 #include <QColor>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace deckwright {
@@ -53,15 +53,12 @@ struct PhotoBatch {
 // when it has none.
 QColor defaultBorder(const PhotoSource &photo);
 
-// How a batch reports its progress: `done` of `total` steps; false stops it.
-using BatchProgress = std::function<bool(int done, int total)>;
-
 // Reads the photos in the order given and makes a card of each for the next
 // slot that is not `filled`; a photo that cannot be read leaves its slot to
 // the next photo. Nothing is stored anywhere. nullopt when `progress`
 // stopped the batch.
 std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT> &filled, const QStringList &photos,
-                                         const BatchProgress &progress);
+                                         const StepReport &progress);
 
 // Whether a player would take the two cards for the same face: identical,
 // or apart only by what a second copy of a photo brings (compression,
