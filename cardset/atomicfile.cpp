@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -26,7 +25,7 @@ constexpr int maxLinkDepth = 40;
 // Longer target names are shortened in their temporaries' names, which must
 // fit wherever the target's name did (255 bytes on most file systems).
 constexpr qsizetype longestNameKept = 40;
-constexpr qsizetype randomLength = 6;
+constexpr int randomLength = 6;
 
 // The file a save replaces, with every symbolic link on the way followed.
 struct Target {
@@ -116,7 +115,7 @@ void removePartialSaves(const Target &target)
         struct stat named {};
         if (partial.isOpen() && lockFile(partial.get(), false) && ::fstat(partial.get(), &opened) == 0
             && ::fstatat(::dirfd(folder), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0
-            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            && isSameFile(opened, named))
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
@@ -129,12 +128,9 @@ void removePartialSaves(const Target &target)
 // abandoned before the lock was in place.
 int createTemporary(const Target &target, mode_t mode, QByteArray &path)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QByteArray prefix = target.folder + '/' + partialPrefix(target.name);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = prefix;
-        for (qsizetype i = 0; i < randomLength; ++i)
-            path += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        path = prefix + randomLetters(randomLength);
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST)
             continue;
@@ -170,25 +166,9 @@ private:
     QByteArray m_path;
 };
 
-// 0 when every byte is written, else the cause.
-int writeBytes(int fd, const QByteArray &bytes, off_t at)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), at + done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A write of nothing on a regular file means no room left.
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        done += written;
-    }
-    return 0;
-}
-
 void writeAll(int fd, const QByteArray &bytes, off_t at, const QString &fileName)
 {
-    if (const int cause = writeBytes(fd, bytes, at))
+    if (const int cause = writeAllAt(fd, bytes.constData(), bytes.size(), at))
         failWrite(fileName, systemErrorText(cause));
 }
 
@@ -273,21 +253,11 @@ void writeInPlace(int fd, const QByteArray &path, const QByteArray &bytes, const
     const int reserved = ::posix_fallocate(fd, 0, off_t(bytes.size()));
     if (reserved == ENOSPC || reserved == EFBIG || reserved == EDQUOT)
         fail(reserved);
-    if (const int cause = writeBytes(fd, bytes, 0))
+    if (const int cause = writeAllAt(fd, bytes.constData(), bytes.size(), 0))
         fail(cause);
     if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
         fail(errno);
     copy.drop();
-}
-
-// After a rename the folder holds the new name; syncing it makes that last
-// through a power cut. Some file systems refuse to sync a folder, and the
-// set is already saved then, so nothing is reported.
-void syncFolder(const QByteArray &folder)
-{
-    const Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.isOpen())
-        ::fsync(fd.get());
 }
 
 bool mayOnlyWriteInPlace(int cause)

@@ -4,6 +4,7 @@
 #include "cardsetlimits.h"
 #include "errors.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -26,6 +27,12 @@ static_assert(9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize))
                   + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES)
               <= qint64(maxCardsSetExtensionSize));
 static_assert(CARD_IMAGE_COUNT + 9 + 9 <= maxCardsSetRecords);
+
+// The most that this version writes. A body no larger is read in one go and
+// its records walked in memory: a system call or two for each record cost
+// a tenth of the load where system calls are dear (virtual machines).
+constexpr qint64 writtenExtensionMax
+    = 9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize)) + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES);
 
 enum class RecordType { Face, Word, Unknown };
 
@@ -67,16 +74,23 @@ QString tagText(const QByteArray &tag)
                                                   : QStringLiteral("0x") + QString::fromLatin1(tag.toHex()));
 }
 
+QString wordText(int slot, CardSide side)
+{
+    if (side == CardSide::Second)
+        return QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
+    return slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot);
+}
+
+QString faceText(int slot)
+{
+    return QStringLiteral("la seconde face de la carte %1").arg(slot);
+}
+
 // What a record stood for, as the sentence that drops it names it.
 QString recordText(RecordType type, const QByteArray &tag, int slot, int side)
 {
-    if (type != RecordType::Unknown && isKnownPlace(type, slot, side)) {
-        if (type == RecordType::Face)
-            return QStringLiteral("la seconde face de la carte %1").arg(slot);
-        if (side == int(CardSide::Second))
-            return QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
-        return slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot);
-    }
+    if (type != RecordType::Unknown && isKnownPlace(type, slot, side))
+        return type == RecordType::Face ? faceText(slot) : wordText(slot, CardSide(side));
     return QStringLiteral("un bloc %1 (case %2, côté %3)")
         .arg(tagText(tag))
         .arg(slot)
@@ -91,12 +105,14 @@ QString extensionText()
 // Why a word that decoded as UTF-8 is no card's word.
 QString wordFault(const QString &word)
 {
-    const qsizetype length = word.toUcs4().size();
-    if (length > CARD_WORD_MAX)
-        return QStringLiteral("il a %1 caractères, plus que les %2 permis").arg(length).arg(CARD_WORD_MAX);
-    if (length == 0)
+    const QList<uint> codePoints = word.toUcs4();
+    if (codePoints.size() > CARD_WORD_MAX)
+        return QStringLiteral("il a %1 caractères, plus que les %2 permis").arg(codePoints.size()).arg(CARD_WORD_MAX);
+    if (codePoints.isEmpty())
         return QStringLiteral("il est vide");
-    return QStringLiteral("il contient un caractère de contrôle ou commence ou finit par une espace");
+    if (QChar::isSpace(char32_t(codePoints.first())) || QChar::isSpace(char32_t(codePoints.last())))
+        return QStringLiteral("il commence ou finit par une espace");
+    return QStringLiteral("il contient un caractère de contrôle ou un saut de ligne");
 }
 
 QByteArray recordBytes(const std::array<char, 4> &type, int slot, CardSide side, const QByteArray &data)
@@ -127,16 +143,13 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
             const QString &word = extras.word(slot, side);
             if (word.isEmpty())
                 continue;
-            const QString what = side == CardSide::First
-                ? (slot == 0 ? QStringLiteral("le mot du dos") : QStringLiteral("le mot de la carte %1").arg(slot))
-                : QStringLiteral("le mot de la seconde face de la carte %1").arg(slot);
             if (side == CardSide::Second && !extras.hasSecondFace(slot))
                 refuse(origin, QStringLiteral("%1 n'a pas de seconde face à nommer").arg(
                                    slot == 0 ? QStringLiteral("le dos") : QStringLiteral("la carte %1").arg(slot)));
             if (!isValidCardWord(word))
                 refuse(origin, QStringLiteral("%1 ne convient pas : un mot a de 1 à %2 caractères, sans "
                                               "caractère de contrôle ni espace au début ou à la fin")
-                                   .arg(what)
+                                   .arg(wordText(slot, side))
                                    .arg(CARD_WORD_MAX));
         }
     }
@@ -145,7 +158,7 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
 class ExtensionReader {
 public:
     ExtensionReader(QIODevice &device, TCardSetExtras &extras, const QString &origin)
-        : m_device(device), m_extras(extras), m_origin(origin)
+        : m_device(device), m_source(&device), m_extras(extras), m_origin(origin)
     {
     }
 
@@ -171,6 +184,7 @@ private:
     }
 
     QIODevice &m_device;
+    QIODevice *m_source; // the device, or the records read from it at once
     TCardSetExtras &m_extras; // the caller's: its faces are replaced as they are decoded
     const QString &m_origin;
     QStringList m_dropped;
@@ -182,7 +196,7 @@ private:
 
 bool ExtensionReader::readAt(quint64 pos, char *out, qint64 length)
 {
-    return m_device.seek(qint64(pos)) && m_device.read(out, length) == length;
+    return m_source->seek(qint64(pos)) && m_source->read(out, length) == length;
 }
 
 // False when there is no extension to read; the reason is dropped when a
@@ -388,8 +402,7 @@ void ExtensionReader::dropLostWords()
         QString &word = m_secondWords[size_t(slot)];
         if (!word.isEmpty() && !m_faceRead[size_t(slot)]) {
             word.clear();
-            drop(QStringLiteral("le mot de la seconde face de la carte %1").arg(slot),
-                 QStringLiteral("cette carte n'a pas de seconde face"));
+            drop(wordText(slot, CardSide::Second), QStringLiteral("cette carte n'a pas de seconde face"));
         }
     }
 }
@@ -398,8 +411,22 @@ QStringList ExtensionReader::read(const std::vector<ByteRange> &pictures)
 {
     Footer footer;
     if (findFooter(pictures, footer)) {
+        QBuffer records;
+        if (qint64(footer.end - footer.start) <= writtenExtensionMax) {
+            QByteArray bytes(qsizetype(footer.end - footer.start), Qt::Uninitialized);
+            // Should this read fail, the walk meets the same failure and
+            // says so record by record.
+            if (readAt(footer.start, bytes.data(), bytes.size())) {
+                records.setData(bytes);
+                records.open(QIODevice::ReadOnly);
+                m_source = &records;
+                footer.end -= footer.start;
+                footer.start = 0;
+            }
+        }
         walk(footer);
         dropLostWords();
+        m_source = &m_device;
     }
     // What the file did not give goes: the extras are the file's alone.
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
@@ -425,9 +452,8 @@ QByteArray encodeCardsSetExtension(const TCardSetExtras &extras, const QString &
             continue;
         const QByteArray face = extras.SecondFaces[size_t(slot)].encoded();
         if (quint64(face.size()) > maxCardsSetEntrySize) {
-            refuse(origin, QStringLiteral("la seconde face de la carte %1 fait %2 octets, plus que les %3 "
-                                          "qu'une carte peut occuper")
-                               .arg(slot)
+            refuse(origin, QStringLiteral("%1 fait %2 octets, plus que les %3 qu'une carte peut occuper")
+                               .arg(faceText(slot))
                                .arg(face.size())
                                .arg(maxCardsSetEntrySize));
         }

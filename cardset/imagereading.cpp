@@ -5,12 +5,8 @@
 #include "picturechecks.h"
 #include "pngdecoding.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 namespace {
 
-// QImageReader keeps a pointer to the device, so both live together.
 // The name Qt's readers know the format by, and the one users do.
 const char *qtFormatName(PictureFormat format)
 {
@@ -30,29 +26,6 @@ QString formatLabel(PictureFormat format)
     return QString::fromLatin1(qtFormatName(format)).toUpper();
 }
 
-class StrictReader {
-public:
-    StrictReader(const QByteArray &bytes, PictureFormat format)
-    {
-        m_buffer.setData(bytes);
-        m_buffer.open(QIODevice::ReadOnly);
-        m_reader.setDevice(&m_buffer);
-        m_reader.setFormat(qtFormatName(format));
-        m_reader.setAutoDetectImageFormat(false);
-        m_reader.setDecideFormatFromContent(false);
-    }
-    QImageReader &reader() { return m_reader; }
-
-private:
-    QBuffer m_buffer;
-    QImageReader m_reader;
-};
-
-[[noreturn]] void failTruncated(const QString &origin, PictureFormat format)
-{
-    failDecode(origin, formatLabel(format), QStringLiteral("les données s'arrêtent avant la fin de l'image"));
-}
-
 QSize headerSize(QImageReader &reader, PictureFormat format)
 {
     QSize size = reader.size();
@@ -62,19 +35,6 @@ QSize headerSize(QImageReader &reader, PictureFormat format)
     if (!size.isValid() || size.isEmpty())
         return {};
     return size;
-}
-
-void checkBmpData(const QByteArray &bytes, const QString &origin)
-{
-    switch (bmpCoverage(bytes)) {
-    case BmpCoverage::Whole:
-        break;
-    case BmpCoverage::RowsMissing:
-        failTruncated(origin, PictureFormat::Bmp);
-    case BmpCoverage::RunsLeaveGaps:
-        failDecode(origin, QStringLiteral("BMP"),
-                   QStringLiteral("les données compressées ne remplissent pas toute l'image"));
-    }
 }
 
 QImage readyToPaint(QImage image, Transparency transparency)
@@ -90,6 +50,73 @@ QImage readyToPaint(QImage image, Transparency transparency)
 
 } // namespace
 
+qint64 StrictReader::StoppableBuffer::readData(char *data, qint64 maxSize)
+{
+    if (!stopped && progress)
+        stopped = !progress(int(99 * pos() / qMax<qint64>(1, size())));
+    return stopped ? -1 : QBuffer::readData(data, maxSize);
+}
+
+StrictReader::StrictReader(const QByteArray &bytes, const char *qtFormat,
+                           const std::function<bool(int percent)> &progress)
+{
+    m_buffer.progress = progress;
+    m_buffer.setData(bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_reader.setDevice(&m_buffer);
+    m_reader.setFormat(qtFormat);
+    m_reader.setAutoDetectImageFormat(false);
+    m_reader.setDecideFormatFromContent(false);
+}
+
+void failTruncated(const QString &origin, const QString &format)
+{
+    failDecode(origin, format, QStringLiteral("les données s'arrêtent avant la fin de l'image"));
+}
+
+void checkBmpWhole(const QByteArray &bytes, const QString &origin)
+{
+    switch (bmpCoverage(bytes)) {
+    case BmpCoverage::Whole:
+        break;
+    case BmpCoverage::RowsMissing:
+        failTruncated(origin, QStringLiteral("BMP"));
+    case BmpCoverage::RunsLeaveGaps:
+        failDecode(origin, QStringLiteral("BMP"),
+                   QStringLiteral("les données compressées ne remplissent pas toute l'image"));
+    }
+}
+
+JpegWalk checkJpegWhole(const QByteArray &bytes, const QString &origin)
+{
+    const QString format = QStringLiteral("JPEG");
+    const JpegWalk walk = walkJpeg(bytes);
+    switch (walk.outcome) {
+    case JpegWalk::Outcome::Whole:
+        break;
+    case JpegWalk::Outcome::NotJpeg:
+        failDecode(origin, format, QStringLiteral("ce n'est pas une image JPEG"));
+    case JpegWalk::Outcome::EndsEarly:
+        failTruncated(origin, format);
+    case JpegWalk::Outcome::TooManySegments:
+        failDecode(origin, format, QStringLiteral("plus de %1 segments de métadonnées (APPn, COM), bien plus "
+                                                  "qu'aucun appareil n'en écrit")
+                                       .arg(maxJpegMetadataSegments));
+    case JpegWalk::Outcome::MetadataTooLarge:
+        failDecode(origin, format, QStringLiteral("les métadonnées dépassent %1 Mo")
+                                       .arg(maxJpegMetadataBytes / (1024 * 1024)));
+    }
+    return walk;
+}
+
+std::optional<QImage> decodePng(const QByteArray &bytes, const QString &origin, const PngReading &reading)
+{
+    std::optional<DecodedPng> decoded = decodePngWith(bytes, origin, reading);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded->image);
+}
+
 QImage withoutTransparency(QImage image)
 {
     if (!image.hasAlphaChannel())
@@ -104,23 +131,29 @@ QImage withoutTransparency(QImage image)
     return image;
 }
 
-std::optional<PictureFormat> pictureFormatForName(const QString &fileName)
+QString fileExtension(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
-        return std::nullopt;
-    QString extension = fileName.mid(dot);
+        return {};
+    QString extension = fileName.mid(dot + 1);
     if (extension.contains(QLatin1Char('/')) || extension.contains(QLatin1Char(':')))
-        return std::nullopt;
+        return {};
     for (QChar &c : extension) {
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             c = QChar(c.unicode() + ('a' - 'A'));
     }
-    if (extension == QLatin1String(".bmp"))
+    return extension;
+}
+
+std::optional<PictureFormat> pictureFormatForName(const QString &fileName)
+{
+    const QString extension = fileExtension(fileName);
+    if (extension == QLatin1String("bmp"))
         return PictureFormat::Bmp;
-    if (extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg"))
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
         return PictureFormat::Jpeg;
-    if (extension == QLatin1String(".png"))
+    if (extension == QLatin1String("png"))
         return PictureFormat::Png;
     return std::nullopt;
 }
@@ -129,7 +162,7 @@ QSize announcedPictureSize(const QByteArray &bytes, PictureFormat format)
 {
     if (format == PictureFormat::Png)
         return pngHeaderSize(bytes);
-    StrictReader strict(bytes, format);
+    StrictReader strict(bytes, qtFormatName(format));
     return headerSize(strict.reader(), format);
 }
 
@@ -147,7 +180,7 @@ QImage decodePicture(const QByteArray &bytes, PictureFormat format, const QStrin
     if (format == PictureFormat::Png) {
         return readyToPaint(decodePngStraight(bytes, origin).image, transparency);
     }
-    StrictReader strict(bytes, format);
+    StrictReader strict(bytes, qtFormatName(format));
     QImageReader &reader = strict.reader();
     const QSize size = headerSize(reader, format);
     if (!size.isValid())
@@ -157,9 +190,9 @@ QImage decodePicture(const QByteArray &bytes, PictureFormat format, const QStrin
                    QStringLiteral("dimensions absurdes (%1 x %2)").arg(size.width()).arg(size.height()));
     }
     if (format == PictureFormat::Bmp)
-        checkBmpData(bytes, origin);
-    else if (format == PictureFormat::Jpeg && !jpegScansToEnd(bytes))
-        failTruncated(origin, format);
+        checkBmpWhole(bytes, origin);
+    else if (format == PictureFormat::Jpeg)
+        checkJpegWhole(bytes, origin);
     QImage image = reader.read();
     if (image.isNull())
         failDecode(origin, formatLabel(format), reader.errorString());

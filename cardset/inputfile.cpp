@@ -13,27 +13,32 @@
 
 namespace {
 
-// Reads until the end of the file, refusing it once it holds more than
-// `limit` bytes. The size the file system reports is only a first guess: a
-// file can grow while it is read, and some (in /proc) say 0 and hold more.
-QByteArray readUpTo(int fd, qint64 reportedSize, qint64 limit, const QString &shownName)
+// Reads are this long at most, so that progress is told and a stop heard
+// often enough on a slow disk.
+constexpr qint64 readChunk = 1024 * 1024;
+
+// Reads until the end of the file. The size the file system reports is only
+// a first guess: a file can grow while it is read, and some (in /proc) say
+// 0 and hold more.
+std::optional<QByteArray> readUpTo(int fd, qint64 reportedSize, qint64 limit, const QString &tooLarge,
+                                   const QString &shownName, const ReadProgress &progress)
 {
-    const auto tooLarge = [&] {
-        failRead(shownName, QStringLiteral("le fichier est trop grand pour une image (plus de %1 Mo)")
-                                .arg(limit / (1024 * 1024)));
-    };
     if (reportedSize > limit)
-        tooLarge();
-    // One byte more than expected, so that the end is seen in one read.
+        failRead(shownName, tooLarge);
+    // One byte more than expected, so that the end is seen without a read
+    // that grows the buffer.
     QByteArray bytes(qsizetype(reportedSize) + 1, Qt::Uninitialized);
     qsizetype total = 0;
     for (;;) {
+        if (progress && !progress(total, reportedSize))
+            return std::nullopt;
         if (total == bytes.size()) {
             if (total > limit)
-                tooLarge();
+                failRead(shownName, tooLarge);
             bytes.resize(qsizetype(qMin<qint64>(qint64(total) * 2 + 4096, limit + 1)));
         }
-        const ssize_t got = ::read(fd, bytes.data() + total, size_t(bytes.size() - total));
+        const size_t wanted = size_t(qMin<qint64>(bytes.size() - total, readChunk));
+        const ssize_t got = ::read(fd, bytes.data() + total, wanted);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -92,20 +97,28 @@ InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QStri
     return InputStatus::Opened;
 }
 
-QByteArray readWholeFile(const QString &fileName)
+std::optional<QByteArray> readInputFile(const QByteArray &nativePath, const QString &shownName, qint64 limit,
+                                        const QString &tooLarge, const ReadProgress &progress)
 {
     QFile file;
-    switch (openInputFile(file, QFile::encodeName(fileName), fileName)) {
+    switch (openInputFile(file, nativePath, shownName)) {
     case InputStatus::Opened:
         break;
     case InputStatus::Missing:
-        failOpen(fileName, systemErrorText(ENOENT));
+        failOpen(shownName, systemErrorText(ENOENT));
     case InputStatus::NotRegular:
-        failOpen(fileName, notRegularFileText());
+        failOpen(shownName, notRegularFileText());
     }
     try {
-        return readUpTo(file.handle(), file.size(), maxPictureFileSize, fileName);
+        return readUpTo(file.handle(), file.size(), limit, tooLarge, shownName, progress);
     } catch (const std::bad_alloc &) {
-        failRead(fileName, systemErrorText(ENOMEM));
+        failRead(shownName, systemErrorText(ENOMEM));
     }
+}
+
+QByteArray readWholeFile(const QString &fileName)
+{
+    return *readInputFile(QFile::encodeName(fileName), fileName, maxPictureFileSize,
+                          QStringLiteral("le fichier est trop grand pour une image (plus de %1 Mo)")
+                              .arg(maxPictureFileSize / (1024 * 1024)));
 }

@@ -1,5 +1,7 @@
 #include "picturechecks.h"
 
+#include "cardsetlimits.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -141,46 +143,68 @@ BmpCoverage bmpCoverage(const QByteArray &bytes)
     return BmpCoverage::Whole;
 }
 
-std::optional<int> jpegScansToEnd(const QByteArray &bytes)
+JpegWalk walkJpeg(const QByteArray &bytes)
 {
+    using Outcome = JpegWalk::Outcome;
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
+    JpegWalk walk;
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return std::nullopt;
+        return walk;
+    static const char profileTag[] = "ICC_PROFILE"; // with its NUL, then two bytes of numbering
+    constexpr qsizetype profileHeader = sizeof profileTag + 2;
     qsizetype pos = 2;
-    int scans = 0;
+    int metadataSegments = 0;
+    qint64 metadataBytes = 0;
+    const auto ended = [&](Outcome outcome) {
+        walk.outcome = outcome;
+        return walk;
+    };
     while (true) {
         while (pos < size && data[pos] != 0xFF) // stray bytes between segments
             ++pos;
         while (pos < size && data[pos] == 0xFF)
             ++pos;
         if (pos >= size)
-            return std::nullopt;
+            return ended(Outcome::EndsEarly);
         const unsigned char marker = data[pos++];
         if (marker == 0xD9)
-            return scans;
+            return ended(Outcome::Whole);
         const bool standalone = marker == 0x00 || marker == 0x01 || marker == 0xD8
             || (marker >= 0xD0 && marker <= 0xD7);
         if (standalone)
             continue;
         if (size - pos < 2)
-            return std::nullopt;
+            return ended(Outcome::EndsEarly);
         const qsizetype length = qFromBigEndian<quint16>(data + pos);
         if (length < 2 || size - pos < length)
-            return std::nullopt;
+            return ended(Outcome::EndsEarly);
+        // Application data and comments: libjpeg keeps some of them in a
+        // list that it walks to its end for each new one, so that their
+        // number costs its square.
+        if ((marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE) {
+            if (++metadataSegments > maxJpegMetadataSegments)
+                return ended(Outcome::TooManySegments);
+            metadataBytes += length - 2;
+            if (metadataBytes > maxJpegMetadataBytes)
+                return ended(Outcome::MetadataTooLarge);
+            if (marker == 0xE2 && length - 2 >= profileHeader
+                && std::memcmp(data + pos + 2, profileTag, sizeof profileTag) == 0)
+                walk.profileBytes += length - 2 - profileHeader;
+        }
         pos += length;
         if (marker != 0xDA)
             continue;
-        ++scans;
+        ++walk.scans;
         // Entropy-coded data: 0xFF is followed by a stuffed zero or a restart
         // marker inside it; any other marker ends it.
         while (true) {
             const void *ff = std::memchr(data + pos, 0xFF, size_t(size - pos));
             if (!ff)
-                return std::nullopt;
+                return ended(Outcome::EndsEarly);
             pos = static_cast<const unsigned char *>(ff) - data;
             if (pos + 1 >= size)
-                return std::nullopt;
+                return ended(Outcome::EndsEarly);
             const unsigned char next = data[pos + 1];
             if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
                 pos += 2;

@@ -3,6 +3,8 @@
 #include "cardsetlimits.h"
 #include "errors.h"
 
+#include <QColorSpace>
+#include <QPointF>
 #include <QtEndian>
 
 #include <csetjmp>
@@ -82,7 +84,7 @@ bool isKeptChunk(const char *type, quint32 length)
 // a stream is judged by its layout before libpng reserves anything: it must
 // start with IHDR, end with IEND within the bytes, and carry at most
 // maxPngAncillaryBytes of chunks that the pixels do not need.
-ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin)
+ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin, const PngReading &reading)
 {
     if (!hasSignature(bytes))
         failPng(origin, QStringLiteral("signature PNG absente"));
@@ -108,7 +110,7 @@ ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin)
                 failPng(origin, QStringLiteral("en-tête invalide"));
         }
         // Lower case first letter: ancillary, by the format's own rule.
-        if (type[0] & 0x20) {
+        if (reading.boundAncillary && (type[0] & 0x20)) {
             ancillary += PNG_CHUNK_OVERHEAD + length;
             if (ancillary > maxPngAncillaryBytes) {
                 failPng(origin, QStringLiteral("les blocs annexes (textes, métadonnées) dépassent %1 Ko")
@@ -125,9 +127,9 @@ ChunkWalk walkChunks(const QByteArray &bytes, const QString &origin)
         pos += PNG_CHUNK_OVERHEAD + qsizetype(length);
         // No set could hold a longer stream, and ten of them bound what a
         // set's pictures cost beyond their pixels.
-        if (pos > qsizetype(maxCardsSetEntrySize)) {
+        if (pos > reading.maxStreamLength) {
             failPng(origin, QStringLiteral("le flux dépasse %1 Ko, la limite d'une image")
-                                .arg(maxCardsSetEntrySize / 1024));
+                                .arg(reading.maxStreamLength / 1024));
         }
         if (std::memcmp(type, "IEND", 4) == 0) {
             if (walk.idatData.empty())
@@ -255,17 +257,63 @@ private:
     png_infop m_info = nullptr;
 };
 
-bool setLimits(png_structp png)
+bool setLimits(png_structp png, const PngReading &reading)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_user_limits(png, maxPictureSide, maxPictureSide);
-    png_set_chunk_malloc_max(png, maxPngAncillaryBytes);
+    png_set_user_limits(png, png_uint_32(reading.maxSide), png_uint_32(reading.maxSide));
+    png_set_chunk_malloc_max(png, size_t(reading.maxColourProfile > 0 ? reading.maxColourProfile : maxPngAncillaryBytes));
     png_set_chunk_cache_max(png, 16);
     // Every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped unread, so
-    // that no text or profile is ever inflated.
+    // that no text is ever inflated; a photo's colour chunks are read.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    if (reading.maxColourProfile > 0) {
+        static const png_byte colourChunks[] = "gAMA\0cHRM\0sRGB\0iCCP";
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, colourChunks, 4);
+    }
     return true;
+}
+
+// The colour space the chunks describe, as Qt's own PNG reader takes it: an
+// sRGB chunk, else the profile, else the gamma with the primaries of cHRM
+// or of sRGB.
+QColorSpace colourSpaceOf(png_structp png, png_infop info)
+{
+    if (png_get_valid(png, info, PNG_INFO_sRGB))
+        return QColorSpace::SRgb;
+    QColorSpace space;
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &length))
+        space = QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char *>(profile), qsizetype(length)));
+    double gamma = 0;
+    if (space.isValid() || !png_get_gAMA(png, info, &gamma) || gamma <= 0)
+        return space;
+    const auto transfer = QColorSpace::TransferFunction::Gamma;
+    double wx, wy, rx, ry, gx, gy, bx, by;
+    if (png_get_cHRM(png, info, &wx, &wy, &rx, &ry, &gx, &gy, &bx, &by)) {
+        space = QColorSpace(QPointF(wx, wy), QPointF(rx, ry), QPointF(gx, gy), QPointF(bx, by), transfer,
+                            float(1 / gamma));
+    }
+    return space.isValid() ? space : QColorSpace(QColorSpace::Primaries::SRgb, transfer, float(1 / gamma));
+}
+
+// libpng's own messages are English and name its insides; the user is
+// told what they mean.
+QString reasonOf(const char *message)
+{
+    const auto says = [message](const char *text) { return std::strstr(message, text) != nullptr; };
+    if (says("Not enough compressed data") || says("Truncated") || says("unexpected end"))
+        return QStringLiteral("les données s'arrêtent avant la fin de l'image");
+    if (says("CRC error"))
+        return QStringLiteral("un bloc est abîmé (sa somme de contrôle est fausse)");
+    if (says("exceeds user limit"))
+        return QStringLiteral("l'image est trop grande");
+    if (says("memory") || says("alloc"))
+        return QStringLiteral("mémoire insuffisante");
+    return QStringLiteral("les données de l'image sont corrompues");
 }
 
 // The image data is handed to libpng in slices, pushed rather than pulled:
@@ -280,7 +328,8 @@ struct Decoded {
     bool complained = false;
 };
 
-Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const QString &origin)
+std::optional<Decoded> decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const QString &origin,
+                                        const PngReading &reading)
 {
     const QSize size = walk.size;
     // Not filled: a picture is handed over only once libpng has written
@@ -296,15 +345,16 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
     session.rows = rows.data();
     session.width = size.width();
     PngReader reader(session);
-    if (!reader.isValid() || !setLimits(reader.png()))
+    if (!reader.isValid() || !setLimits(reader.png(), reading))
         failPng(origin, QStringLiteral("mémoire insuffisante"));
     png_structp png = reader.png();
     png_infop info = reader.info();
-    const auto fail = [&] { failPng(origin, QString::fromUtf8(session.message)); };
+    const auto fail = [&] { failPng(origin, reasonOf(session.message)); };
 
     if (!feed(png, info, stream, 0, walk.firstIdat))
         fail();
     qsizetype pos = walk.firstIdat;
+    const double compressed = double(qMax<qsizetype>(1, stream.size() - walk.firstIdat));
     while (pos < stream.size()) {
         const qsizetype slice = qMin(sliceSize, stream.size() - pos);
         if (!feed(png, info, stream, pos, slice))
@@ -312,6 +362,8 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
         pos += slice;
         if (rowsComplete(png, info, size.height()))
             break;
+        if (reading.progress && !reading.progress(int(99 * (pos - walk.firstIdat) / compressed)))
+            return std::nullopt;
     }
     if (!rowsComplete(png, info, size.height()))
         failPng(origin, QStringLiteral("les données s'arrêtent avant la fin de l'image"));
@@ -327,7 +379,9 @@ Decoded decodeWithLibpng(const QByteArray &stream, const ChunkWalk &walk, const 
         fail();
     if (!session.hasAlpha)
         image.reinterpretAsFormat(QImage::Format_RGB32);
-    return {std::move(image), session.complained};
+    if (reading.maxColourProfile > 0)
+        image.setColorSpace(colourSpaceOf(png, info));
+    return Decoded{std::move(image), session.complained};
 }
 
 } // namespace
@@ -359,21 +413,28 @@ qsizetype pngStreamLength(const QByteArray &bytes)
     return 0;
 }
 
-DecodedPng decodePngStraight(const QByteArray &bytes, const QString &origin)
+std::optional<DecodedPng> decodePngWith(const QByteArray &bytes, const QString &origin, const PngReading &reading)
 {
-    const ChunkWalk walk = walkChunks(bytes, origin);
-    if (walk.size.width() > maxPictureSide || walk.size.height() > maxPictureSide) {
+    const ChunkWalk walk = walkChunks(bytes, origin, reading);
+    if (walk.size.width() > reading.maxSide || walk.size.height() > reading.maxSide) {
         failPng(origin, QStringLiteral("dimensions absurdes (%1 x %2)")
                             .arg(walk.size.width())
                             .arg(walk.size.height()));
     }
     const QByteArray stream = QByteArray::fromRawData(bytes.constData(), walk.streamLength);
-    Decoded decoded = decodeWithLibpng(stream, walk, origin);
+    std::optional<Decoded> decoded = decodeWithLibpng(stream, walk, origin, reading);
+    if (!decoded)
+        return std::nullopt;
     DecodedPng result;
-    result.image = std::move(decoded.image);
+    result.image = std::move(decoded->image);
     result.streamLength = walk.streamLength;
-    result.isClean = walk.keptChunksOnly && !decoded.complained;
+    result.isClean = walk.keptChunksOnly && !decoded->complained;
     return result;
+}
+
+DecodedPng decodePngStraight(const QByteArray &bytes, const QString &origin)
+{
+    return *decodePngWith(bytes, origin, PngReading());
 }
 
 DecodedPng decodePngStream(const QByteArray &bytes, const QString &origin)

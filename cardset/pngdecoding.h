@@ -3,10 +3,14 @@
 // PNG decoding for the library's own files; callers outside it go through
 // imagereading.h and pngimage.h.
 
+#include "pngreading.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 // The size in a PNG stream's IHDR, the first chunk, read without looking
 // further; invalid when there is no such header.
@@ -31,6 +35,9 @@ struct DecodedPng {
 // The pixels as RGB32, or ARGB32 with straight alpha. Throws EDecodeError
 // for anything but one complete picture within cardsetlimits.h.
 DecodedPng decodePngStraight(const QByteArray &bytes, const QString &origin);
+
+// The same under other bounds; nullopt when stopped.
+std::optional<DecodedPng> decodePngWith(const QByteArray &bytes, const QString &origin, const PngReading &reading);
 
 // The same, ready to paint: premultiplied where the picture has alpha.
 DecodedPng decodePngStream(const QByteArray &bytes, const QString &origin);

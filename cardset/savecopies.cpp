@@ -1,5 +1,6 @@
 #include "savecopies.h"
 
+#include "cardsetconstants.h"
 #include "descriptor.h"
 #include "errors.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -24,7 +24,7 @@ constexpr qsizetype chunkSize = 1 << 20;
 constexpr qsizetype longestStemKept = 80;
 
 const QByteArray recordHeading = QByteArrayLiteral("zelki copie de secours");
-const QString copyPattern = QStringLiteral(".copie-??????.zdk");
+const QString copyPattern = QStringLiteral(".copie-??????") + QLatin1String(cardsSetExtension);
 const QString recordPattern = QStringLiteral(".copie-??????.cible");
 
 struct Fingerprint {
@@ -101,24 +101,6 @@ Fingerprint fingerprintOfOpen(int fd)
     }
 }
 
-bool writeAllAt(int fd, const char *data, qsizetype size, qint64 at)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(size), off_t(at));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-        at += written;
-    }
-    return true;
-}
-
 // Copies all of `from` into `to` from their starts, and gives its print.
 bool copyOpenFile(int from, int to, Fingerprint &print)
 {
@@ -133,20 +115,13 @@ bool copyOpenFile(int from, int to, Fingerprint &print)
             return false;
         if (got == 0)
             break;
-        if (!writeAllAt(to, chunk.constData(), got, at))
+        if (writeAllAt(to, chunk.constData(), got, off_t(at)) != 0)
             return false;
         hash.addData(QByteArrayView(chunk.constData(), got));
         at += got;
     }
     print = {at, hash.result()};
     return true;
-}
-
-void syncFolder(const QByteArray &folder)
-{
-    const Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.isOpen())
-        ::fsync(fd.get());
 }
 
 // Made private to the user: it holds copies of their sets.
@@ -164,15 +139,6 @@ bool makeRecoveryFolder(QByteArray &folder)
     return true;
 }
 
-QByteArray randomLetters()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray random;
-    for (int i = 0; i < 6; ++i)
-        random += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return random;
-}
-
 QString recordPathOf(const QString &copy)
 {
     return copy.chopped(4) + QStringLiteral(".cible");
@@ -184,7 +150,7 @@ bool stillNames(const QString &path, int fd)
     struct stat named {};
     struct stat open {};
     return ::lstat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(fd, &open) == 0
-        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+        && isSameFile(named, open);
 }
 
 void forget(const QString &copy)
@@ -222,8 +188,8 @@ RecoveryCopy::RecoveryCopy(int target, const QByteArray &targetPath, const QByte
     // Locked before anything is written, and made again if the editor
     // took it for abandoned in between and removed it.
     for (int attempt = 0;; ++attempt) {
-        const QByteArray stem = folder + "/.copie-" + randomLetters();
-        m_copyPath = stem + ".zdk";
+        const QByteArray stem = folder + "/.copie-" + randomLetters(6);
+        m_copyPath = stem + cardsSetExtension;
         m_copy = ::open(m_copyPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (m_copy < 0) {
             m_copyPath.clear();
@@ -247,7 +213,7 @@ RecoveryCopy::RecoveryCopy(int target, const QByteArray &targetPath, const QByte
     const Descriptor recordFile(::open(m_recordPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!recordFile.isOpen())
         fail(errno);
-    if (!writeAllAt(recordFile.get(), text.constData(), text.size(), 0) || ::fsync(recordFile.get()) != 0)
+    if (writeAllAt(recordFile.get(), text.constData(), text.size(), 0) != 0 || ::fsync(recordFile.get()) != 0)
         fail(errno);
     syncFolder(folder);
 }
@@ -317,7 +283,7 @@ QList<InterruptedSave> findInterruptedSaves()
     }
     for (const QString &name : folder.entryList({recordPattern}, filters)) {
         const QString record = folder.filePath(name);
-        if (!QFileInfo::exists(record.chopped(6) + QStringLiteral(".zdk")))
+        if (!QFileInfo::exists(record.chopped(6) + QLatin1String(cardsSetExtension)))
             QFile::remove(record);
     }
     return found;
@@ -331,8 +297,9 @@ QString keepInterruptedSaveCopy(const InterruptedSave &save)
     const QString name = QStringLiteral("%1 (copie du %2)").arg(stem, when);
     QFile file(save.copy);
     for (int n = 1;; ++n) {
-        const QString kept = copy.dir().filePath(n == 1 ? name + QStringLiteral(".zdk")
-                                                        : QStringLiteral("%1 (%2).zdk").arg(name).arg(n));
+        const QString kept = copy.dir().filePath(n == 1 ? name + QLatin1String(cardsSetExtension)
+                                                        : QStringLiteral("%1 (%2)%3").arg(name, QString::number(n),
+                                                                                          QLatin1String(cardsSetExtension)));
         // Qt's rename never replaces a file of that name.
         if (file.rename(kept)) {
             QFile::remove(save.record);

@@ -39,8 +39,10 @@ void checkCard(const PhotoSource &photo, const FrameGeometry &g, const QString &
     }
     if (card.size() != QSize(100, 160) || card.format() != QImage::Format_RGB32)
         broken(QStringLiteral("%1: card of %2 x %3").arg(how).arg(card.width()).arg(card.height()));
+    TPNGObject made;
+    made.assignPixels(card);
     TPNGObject slot;
-    slot.loadFromBytes(encodeCardPng(card), how);
+    slot.loadFromBytes(made.encoded(), how);
     if (slot.image().convertToFormat(QImage::Format_RGB32) != card)
         broken(how + QStringLiteral(": the card's PNG reads back otherwise"));
 }

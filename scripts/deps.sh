@@ -4,13 +4,15 @@
 # libxml2-utils and shared-mime-info check the installed desktop files, and
 # dpkg-dev reads the package's dependencies from the linked libraries;
 # lintian checks the package as Debian would.
-# qt6-image-formats-plugins reads WebP photos for the framing of a card.
+# libjpeg-dev and libwebp-dev read JPEG and WebP photos for the framing of a
+# card; qt6-image-formats-plugins lets the tests write WebP.
 # qt6-base-private-dev lets the accessibility tests switch Qt's accessibility
 # on without a screen reader. xvfb gives the start-up benchmark an X server
 # of its own. fonts-liberation and fonts-dejavu-core draw the letters of the
 # word cards and of the shipped sets, the same on every machine.
 ZELKI_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
-                qt6-translations-l10n qt6-svg-dev qt6-image-formats-plugins libgl-dev libpng-dev fonts-dejavu-core fonts-liberation
+                qt6-translations-l10n qt6-svg-dev qt6-image-formats-plugins libgl-dev libpng-dev libjpeg-dev libwebp-dev
+                fonts-dejavu-core fonts-liberation
                 libbenchmark-dev xvfb desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev
                 lintian)
 

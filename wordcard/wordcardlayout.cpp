@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -18,7 +20,7 @@ namespace {
 // with lines referencePixelSize / P times as wide as the card's, scaled
 // down. Unhinted and in design metrics, glyphs scale exactly, so the layout
 // is the same at every size the card is drawn at.
-constexpr int referencePixelSize = 1024;
+constexpr int referencePixelSize = 256;
 
 QFont cardFont()
 {
@@ -56,8 +58,13 @@ WordCardProblem textProblem(const QString &text, const QStringList &lines)
         if (line.isEmpty())
             return WordCardProblem::EmptyLine;
     }
-    if (lines.join(QLatin1Char(' ')).toUcs4().size() > CARD_WORD_MAX)
+    const QString word = lines.join(QLatin1Char(' '));
+    if (word.toUcs4().size() > CARD_WORD_MAX)
         return WordCardProblem::TooLong;
+    // What else a card's word refuses, a half of a surrogate pair, is no
+    // character at all.
+    if (!isValidCardWord(word))
+        return WordCardProblem::ControlCharacter;
     return WordCardProblem::None;
 }
 
@@ -77,9 +84,9 @@ public:
     }
 
     // Wraps at card size `pixelSize` and says into how many lines, or 0
-    // when a line is wider than the card or the ink taller or wider than
-    // the room inside the margins.
-    int wrap(int pixelSize, QTextOption::WrapMode mode)
+    // when a line is wider than the card, the ink taller or wider than the
+    // room inside the margins, or the lines `lineLimit` or more.
+    int wrap(int pixelSize, QTextOption::WrapMode mode, int lineLimit)
     {
         const qreal scale = qreal(referencePixelSize) / pixelSize; // per card unit
         const qreal width = (cardWidth - 2 * wordCardMargin) * scale;
@@ -87,8 +94,9 @@ public:
         option.setUseDesignMetrics(true);
         option.setWrapMode(mode);
 
-        QRectF ink;
         qreal y = 0;
+        qreal firstHeight = 0;
+        qreal lastHeight = 0;
         int lines = 0;
         for (const auto &layout : m_layouts) {
             layout->setTextOption(option);
@@ -97,20 +105,29 @@ public:
                 line.setLineWidth(width);
                 line.setPosition(QPointF(0, y));
                 y += line.height();
-                if (line.naturalTextWidth() > width) {
+                lastHeight = line.height();
+                if (lines == 0)
+                    firstHeight = lastHeight;
+                if (line.naturalTextWidth() > width || ++lines >= lineLimit) {
                     layout->endLayout();
                     return 0;
                 }
             }
             layout->endLayout();
-            lines += layout->lineCount();
+        }
+        // Each line's ink meets its line, so the lines between the first and
+        // the last are a height the ink spans at least.
+        if (y - firstHeight - lastHeight > (cardHeight - 2 * wordCardMargin) * scale)
+            return 0;
+        QRectF ink;
+        for (const auto &layout : m_layouts) {
             for (int i = 0; i < layout->lineCount(); ++i) {
                 for (const QGlyphRun &run : layout->lineAt(i).glyphRuns()) {
                     const QRawFont font = run.rawFont();
                     const QList<quint32> indexes = run.glyphIndexes();
                     const QList<QPointF> positions = run.positions();
                     for (qsizetype g = 0; g < indexes.size(); ++g)
-                        ink |= font.boundingRect(indexes[g]).translated(positions[g]);
+                        ink |= glyph(font, indexes[g]).box.translated(positions[g]);
                 }
             }
         }
@@ -121,7 +138,7 @@ public:
     // centred on the card. Centred by the ink rather than the font's line
     // boxes: a word without capitals or descenders would otherwise sit off
     // the middle.
-    WordCardLayout place(int pixelSize) const
+    WordCardLayout place(int pixelSize)
     {
         WordCardLayout result;
         result.pixelSize = pixelSize;
@@ -141,7 +158,7 @@ public:
                         // Qt's fallback found no font for the character.
                         if (indexes[g] == 0)
                             result.problem = WordCardProblem::MissingGlyph;
-                        outline.addPath(font.pathForGlyph(indexes[g]).translated(positions[g]));
+                        outline.addPath(glyph(font, indexes[g]).outline.translated(positions[g]));
                     }
                 }
                 outline = toCard.map(outline);
@@ -157,6 +174,26 @@ public:
         return result;
     }
 
+    // Every size is the same reference font, so each glyph's outline is
+    // asked of FreeType once. Qt reads an outline unscaled and the face
+    // is then set back to its size, which runs the font's hinting program
+    // again: once a glyph, not once a glyph and a size tried.
+    struct Glyph {
+        QPainterPath outline;
+        QRectF box;
+    };
+    const Glyph &glyph(const QRawFont &font, quint32 index)
+    {
+        auto key = std::make_pair(font.familyName() + QLatin1Char('/') + font.styleName(), index);
+        auto known = m_glyphs.find(key);
+        if (known == m_glyphs.end()) {
+            QPainterPath outline = font.pathForGlyph(index);
+            const QRectF box = outline.boundingRect();
+            known = m_glyphs.emplace(std::move(key), Glyph{std::move(outline), box}).first;
+        }
+        return known->second;
+    }
+
     static bool fitsInside(const QRectF &ink)
     {
         return ink.width() <= cardWidth - 2 * wordCardMargin
@@ -165,6 +202,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    std::map<std::pair<QString, quint32>, Glyph> m_glyphs;
 };
 
 } // namespace
@@ -206,17 +244,13 @@ WordCardLayout layoutWordCard(const QString &text)
     std::optional<WordCardLayout> best;
     for (const auto mode : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere}) {
         for (int size = wordCardMaxPixelSize; size >= wordCardMinPixelSize; --size) {
-            const int lineCount = typesetter.wrap(size, mode);
             // A word cut in two reads better than one cut in four, even in
             // smaller letters: when words must be cut, the fewest lines,
             // then the largest size.
-            if (lineCount == 0 || (best && size_t(lineCount) >= best->lines.size()))
+            const int lineLimit = best ? int(best->lines.size()) : std::numeric_limits<int>::max();
+            if (typesetter.wrap(size, mode, lineLimit) == 0)
                 continue;
             WordCardLayout layout = typesetter.place(size);
-            // The glyphs' exact outlines may reach a hair beyond their
-            // boxes; the card is never clipped.
-            if (!Typesetter::fitsInside(layout.inkRect()))
-                continue;
             if (!layout.isValid()) {
                 WordCardLayout refused;
                 refused.problem = layout.problem;

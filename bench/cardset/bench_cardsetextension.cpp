@@ -4,17 +4,17 @@
 // the extension's own work: finding it, its checksums, its words.
 
 #include "drawncards.h"
-#include "fastestreporter.h"
 #include "zdkapi.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,100 +50,109 @@ Sets &sets()
     return s;
 }
 
-void LoadExtendedSet(benchmark::State &state)
+using Load = void (*)();
+
+void loadExtendedSet()
 {
-    TCardImages images;
-    QString name;
-    TCardSetExtras extras;
-    QStringList dropped;
-    for (auto _ : state) {
-        if (!LoadCardsSet(sets().extendedPath, images, name, extras, dropped) || !dropped.isEmpty()
-            || !extras.hasSecondFace(9))
-            state.SkipWithError("the extended set did not load whole");
+    static TCardImages images;
+    static QString name;
+    static TCardSetExtras extras;
+    static QStringList dropped;
+    if (!LoadCardsSet(sets().extendedPath, images, name, extras, dropped) || !dropped.isEmpty()
+        || !extras.hasSecondFace(9)) {
+        std::fprintf(stderr, "the extended set did not load whole\n");
+        std::exit(1);
     }
 }
 
-void LoadClassicSetAndDecodeFaces(benchmark::State &state)
+void loadClassicSetAndDecodeFaces()
 {
-    TCardImages images;
-    QString name;
-    std::array<TPNGObject, CARD_IMAGE_COUNT> faces;
-    for (auto _ : state) {
-        if (!LoadCardsSet(sets().classicPath, images, name))
-            state.SkipWithError("the classic set did not load");
-        for (size_t v = 0; v < sets().secondFaceStreams.size(); ++v)
-            faces[v + 1].loadFromBytes(sets().secondFaceStreams[v], QStringLiteral("banc"));
+    static TCardImages images;
+    static QString name;
+    static std::array<TPNGObject, CARD_IMAGE_COUNT> faces;
+    if (!LoadCardsSet(sets().classicPath, images, name)) {
+        std::fprintf(stderr, "the classic set did not load\n");
+        std::exit(1);
     }
+    for (size_t v = 0; v < sets().secondFaceStreams.size(); ++v)
+        faces[v + 1].loadFromBytes(sets().secondFaceStreams[v], QStringLiteral("banc"));
 }
 
 // What a reader of the classic set pays for an extension it does not read.
-void LoadExtendedSetClassically(benchmark::State &state)
+void loadExtendedSetClassically()
 {
-    TCardImages images;
-    QString name;
-    for (auto _ : state) {
-        if (!LoadCardsSet(sets().extendedPath, images, name))
-            state.SkipWithError("the extended set did not load");
-    }
+    static TCardImages images;
+    static QString name;
+    if (!LoadCardsSet(sets().extendedPath, images, name))
+        std::exit(1);
 }
 
-void LoadClassicSet(benchmark::State &state)
+void loadClassicSet()
 {
-    TCardImages images;
-    QString name;
-    for (auto _ : state) {
-        if (!LoadCardsSet(sets().classicPath, images, name))
-            state.SkipWithError("the classic set did not load");
-    }
+    static TCardImages images;
+    static QString name;
+    if (!LoadCardsSet(sets().classicPath, images, name))
+        std::exit(1);
 }
 
-// The pairs run back to back and are repeated; the ratios use the fastest
-// repetition of each, the one least disturbed by the rest of the machine.
+struct Timed {
+    const char *name;
+    Load load;
+    std::vector<double> seconds;
+};
+
 double fastest(const std::vector<double> &values)
 {
     return *std::min_element(values.begin(), values.end());
 }
 
-#define EXTENSION_BENCHMARK(function)                                                     \
-    BENCHMARK(function)                                                                   \
-        ->UseRealTime()                                                                   \
-        ->Unit(benchmark::kMicrosecond)                                                   \
-        ->Repetitions(9)                                                                  \
-        ->ComputeStatistics("min", fastest)
-
-EXTENSION_BENCHMARK(LoadExtendedSet);
-EXTENSION_BENCHMARK(LoadClassicSetAndDecodeFaces);
-EXTENSION_BENCHMARK(LoadExtendedSetClassically);
-EXTENSION_BENCHMARK(LoadClassicSet);
-
-void printRatio(const FastestReporter &reporter, const char *what, const char *ours, const char *plain,
-                double target)
+double median(std::vector<double> values)
 {
-    const auto a = reporter.seconds.find(ours);
-    const auto b = reporter.seconds.find(plain);
-    if (a == reporter.seconds.end() || b == reporter.seconds.end())
-        return;
-    const double ratio = a->second / b->second;
-    std::printf("%-72s %8.3f  (target <= %.2f) %s\n", what, ratio, target, ratio <= target ? "ok" : "MISSED");
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+void printRatio(const char *what, const Timed &ours, const Timed &plain, double target)
+{
+    const double ratio = fastest(ours.seconds) / fastest(plain.seconds);
+    std::printf("%-72s %8.3f  (target <= %.2f) %s   medians %.3f\n", what, ratio, target,
+                ratio <= target ? "ok" : "MISSED", median(ours.seconds) / median(plain.seconds));
 }
 
 } // namespace
 
+// The loads take turns, one of each per round, so that whatever else the
+// machine does falls on all of them alike; the ratios use the fastest of
+// each, the one least disturbed, with the medians' ratio beside.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     sets();
-    std::printf("extended set: %lld bytes, its classic set: %lld bytes\n",
+    std::printf("extended set: %lld bytes, its classic set: %lld bytes; %d rounds\n",
                 static_cast<long long>(QFileInfo(sets().extendedPath).size()),
-                static_cast<long long>(QFileInfo(sets().classicPath).size()));
-    FastestReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+                static_cast<long long>(QFileInfo(sets().classicPath).size()), rounds);
+    std::array<Timed, 4> loads = {{
+        {"LoadCardsSet(extended set, with extras)", loadExtendedSet, {}},
+        {"LoadCardsSet(classic set) + decoding the nine faces", loadClassicSetAndDecodeFaces, {}},
+        {"LoadCardsSet(extended set, classic reader)", loadExtendedSetClassically, {}},
+        {"LoadCardsSet(classic set)", loadClassicSet, {}},
+    }};
+    for (Timed &timed : loads)
+        timed.load(); // first touches: plugins, caches
+    for (int round = 0; round < rounds; ++round) {
+        for (Timed &timed : loads) {
+            const auto start = std::chrono::steady_clock::now();
+            timed.load();
+            timed.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    for (const Timed &timed : loads) {
+        std::printf("%-56s fastest %8.1f us, median %8.1f us\n", timed.name, fastest(timed.seconds) * 1e6,
+                    median(timed.seconds) * 1e6);
+    }
     std::printf("\nRatios, same data, one run:\n");
-    printRatio(reporter, "LoadCardsSet(extended set) / classic set + decoding the nine second faces",
-               "LoadExtendedSet", "LoadClassicSetAndDecodeFaces", 1.10);
-    printRatio(reporter, "LoadCardsSet without extras: extended set / its classic set", "LoadExtendedSetClassically",
-               "LoadClassicSet", 1.05);
-    benchmark::Shutdown();
+    printRatio("LoadCardsSet(extended set) / classic set + decoding the nine faces", loads[0], loads[1], 1.10);
+    printRatio("LoadCardsSet without extras: extended set / its classic set", loads[2], loads[3], 1.05);
     return 0;
 }

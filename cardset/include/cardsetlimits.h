@@ -56,3 +56,12 @@ inline constexpr int maxCardsSetRecords = 256;
 // nine faces of maxCardsSetEntrySize and, for a later type, nineteen
 // sharper pictures of 600 x 960 stored raw (2.3 MB each), with room left.
 inline constexpr quint32 maxCardsSetExtensionSize = 64 * 1024 * 1024;
+
+// A JPEG may carry at most this many application segments and comments
+// (APP0 to APP15, COM), holding at most this much data in all. libjpeg
+// keeps those that Qt's reader asks for in a list that it walks to its end
+// for each new one: 100 000 empty comments in 400 KB took 20 s to read. A camera writes a
+// dozen; a phone's depth map in extended XMP a hundred or two, a few
+// megabytes.
+inline constexpr int maxJpegMetadataSegments = 1000;
+inline constexpr qint64 maxJpegMetadataBytes = 16 * 1024 * 1024;

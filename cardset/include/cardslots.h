@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardsetconstants.h"
 #include "pngimage.h"
 
 #include <array>
@@ -8,7 +9,3 @@
 // is the face of the two cards of value v.
 inline constexpr int CARD_IMAGE_COUNT = 10;
 using TCardImages = std::array<TPNGObject, CARD_IMAGE_COUNT>;
-
-// Every card picture is this size; only the import enforces it.
-inline constexpr int cardWidth = 100;
-inline constexpr int cardHeight = 160;

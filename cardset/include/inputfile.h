@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QFile;
 
 // A file name typed by a user or listed in a folder may name anything the
@@ -19,7 +22,19 @@ enum class InputStatus { Opened, Missing, NotRegular };
 // the cause in French, for any other failure.
 InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QString &shownName);
 
-// Reads a whole picture file, opened as openInputFile does. Throws
-// EFOpenError (also for a FIFO, device or folder), EReadError (also for a
-// file larger than maxPictureFileSize, or when memory runs out).
+// How a long read reports: `done` bytes of about `expected` (what the file
+// system said at the start); false stops the reading.
+using ReadProgress = std::function<bool(qint64 done, qint64 expected)>;
+
+// Reads the whole file at `nativePath`, opened as openInputFile does, and
+// refuses it once it holds more than `limit` bytes, `tooLarge` giving the
+// cause (a phrase, as errors.h's helpers take it). nullopt when `progress`
+// stopped the reading. Throws EFOpenError naming `shownName` (also for a
+// FIFO, device or folder), EReadError (a failed read, the size, memory
+// running out), each with its cause in French.
+std::optional<QByteArray> readInputFile(const QByteArray &nativePath, const QString &shownName, qint64 limit,
+                                        const QString &tooLarge, const ReadProgress &progress = {});
+
+// A picture file read whole as readInputFile does, refused past
+// maxPictureFileSize.
 QByteArray readWholeFile(const QString &fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardsetconstants.h"
 #include "cardsetextras.h"
 #include "cardsetlayout.h"
 #include "cardsetlimits.h"

@@ -4,17 +4,14 @@
 #include "inputfile.h"
 #include "photoformat.h"
 #include "photoreader.h"
-#include "pngimage.h"
 #include "resample.h"
 #include "zdkapi.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -26,11 +23,6 @@ constexpr double filterReach = 4;
 
 // A card is read from at least this many source pixels per card pixel.
 constexpr double wantedDetail = 3;
-
-bool isJpeg(const char *format)
-{
-    return format && std::strcmp(format, "jpeg") == 0;
-}
 
 QImage shrunkForPreview(const QImage &image)
 {
@@ -93,60 +85,32 @@ struct PhotoSource::Source {
 
 std::optional<PhotoSource> PhotoSource::open(const QString &path, const PhotoProgress &progress)
 {
-    const char *format = photoFormatForName(path);
-    if (!format)
+    if (!photoFormatForName(path))
         refuseFormat(path);
     const auto goOn = [&](int percent) { return !progress || progress(percent); };
-
-    QFile file;
-    switch (openInputFile(file, QFile::encodeName(path), path)) {
-    case InputStatus::Opened:
-        break;
-    case InputStatus::Missing:
-        failOpen(path, systemErrorText(ENOENT));
-    case InputStatus::NotRegular:
-        failOpen(path, notRegularFileText());
-    }
-    const auto tooLarge = [&] {
-        failRead(path, QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)")
-                           .arg(maxPhotoFileSize / (1024 * 1024)));
-    };
-    // The size the file system reports is a first guess only: a file may
-    // grow while it is read.
-    const qint64 expected = file.size();
-    if (expected > maxPhotoFileSize)
-        tooLarge();
-    QByteArray bytes;
-    try {
-        constexpr qint64 chunk = 1024 * 1024;
-        bytes.reserve(qsizetype(expected + 1));
-        for (;;) {
-            if (!goOn(int(readShare * std::min<qint64>(bytes.size(), expected) / std::max<qint64>(expected, 1))))
-                return std::nullopt;
-            const qsizetype at = bytes.size();
-            bytes.resize(at + qsizetype(chunk));
-            const qint64 got = file.read(bytes.data() + at, chunk);
-            if (got < 0)
-                failRead(path, file.errorString());
-            bytes.resize(at + qsizetype(got));
-            if (bytes.size() > maxPhotoFileSize)
-                tooLarge();
-            if (got == 0)
-                break;
-        }
-    } catch (const std::bad_alloc &) {
-        failRead(path, systemErrorText(ENOMEM));
-    }
-    file.close();
-    if (!goOn(readShare))
+    const std::optional<QByteArray> bytes = readInputFile(
+        QFile::encodeName(path), path, maxPhotoFileSize,
+        QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)").arg(maxPhotoFileSize / (1024 * 1024)),
+        [&](qint64 done, qint64 expected) {
+            return goOn(int(readShare * std::min(done, expected) / std::max<qint64>(expected, 1)));
+        });
+    if (!bytes || !goOn(readShare))
         return std::nullopt;
-    PhotoSource source = fromBytes(bytes, path);
-    if (!goOn(100))
+    std::optional<PhotoSource> source = read(*bytes, path, [&](int percent) {
+        return goOn(readShare + percent * (100 - readShare) / 100);
+    });
+    if (!source || !goOn(100))
         return std::nullopt;
     return source;
 }
 
 PhotoSource PhotoSource::fromBytes(const QByteArray &bytes, const QString &fileName)
+{
+    return *read(bytes, fileName, {});
+}
+
+std::optional<PhotoSource> PhotoSource::read(const QByteArray &bytes, const QString &fileName,
+                                             const PhotoProgress &progress)
 {
     const char *format = photoFormatForName(fileName);
     if (!format)
@@ -159,37 +123,21 @@ PhotoSource PhotoSource::fromBytes(const QByteArray &bytes, const QString &fileN
     const PhotoHeader header = readPhotoHeader(complete, format, fileName);
     source.m_stored = header.stored;
     source.m_orientation = int(header.orientation);
+    source.m_readProfile = header.readProfile;
     source.m_size = header.oriented();
 
-    if (isJpeg(format)) {
-        // libjpeg reads at n/8 of the size almost for the cost of the
-        // smaller picture: the largest n that keeps within previewSide. Qt
-        // asks libjpeg for the smallest n/8 that reaches the size asked,
-        // so the size asked is rounded down, never up.
-        const QSize s = header.stored;
-        int eighths = 8;
-        while (eighths > 1 && std::max(s.width(), s.height()) * eighths / 8 > previewSide)
+    // libjpeg and libwebp read at n/8 of the size almost for the cost of
+    // the smaller picture: the largest n that keeps within previewSide.
+    int eighths = 8;
+    if (readsReduced(format)) {
+        const int longer = std::max(header.stored.width(), header.stored.height());
+        while (eighths > 1 && longer * eighths / 8 > previewSide)
             --eighths;
-        const QSize scaled(std::max(1, s.width() * eighths / 8), std::max(1, s.height() * eighths / 8));
-        source.m_preview = shrunkForPreview(
-            readPhoto(source.m_bytes, format, fileName, header, {}, eighths == 8 ? QSize() : scaled));
-    } else {
-        source.m_preview = shrunkForPreview(readPhoto(source.m_bytes, format, fileName, header));
     }
-    source.m_edgeColour = meanOfEdges(source.m_preview);
-    return source;
-}
-
-PhotoSource PhotoSource::fromImage(const QImage &image, const QString &shownName)
-{
-    if (image.isNull())
-        throw EDecodeError(QStringLiteral("« %1 » ne contient aucune image.").arg(shownName));
-    PhotoSource source;
-    source.m_name = shownName;
-    source.m_full = toSrgbRgb32(image);
-    source.m_size = source.m_full.size();
-    source.m_stored = source.m_size;
-    source.m_preview = shrunkForPreview(source.m_full);
+    const std::optional<QImage> read = readPhoto(source.m_bytes, format, fileName, header, {}, eighths, progress);
+    if (!read)
+        return std::nullopt;
+    source.m_preview = shrunkForPreview(*read);
     source.m_edgeColour = meanOfEdges(source.m_preview);
     return source;
 }
@@ -210,19 +158,19 @@ PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedSc
         return {m_preview, QTransform::fromScale(double(m_preview.width()) / m_size.width(),
                                                  double(m_preview.height()) / m_size.height())};
     }
-    if (!m_full.isNull())
-        return {m_full, {}};
     PhotoHeader header;
     header.stored = m_stored;
     header.orientation = QImageIOHandler::Transformations(m_orientation);
-    if (!isJpeg(m_format))
-        return {readPhoto(m_bytes, m_format, m_name, header), {}};
+    header.readProfile = m_readProfile;
+    if (!readsReduced(m_format))
+        return {*readPhoto(m_bytes, m_format, m_name, header), {}};
 
-    // A JPEG is read at 1/2, 1/4 or 1/8 when that still gives the detail
-    // wanted, and only over the part the frame needs (plus the filter's
-    // reach). Qt keeps the clip exact only for such scales, and only for
-    // a clip on multiples of the scale, inside the picture: the few pixels
-    // of a last partial step are left out and the edge repeated instead.
+    // A JPEG or a WebP is read at 1/2, 1/4 or 1/8 when that still gives the
+    // detail wanted, and only over the part the frame needs (plus the
+    // filter's reach). The clip is exact only for such scales, and only on
+    // multiples of the scale, inside the picture (and on even pixels for
+    // WebP, whose lossy colours come in pairs of pixels): the few pixels of
+    // a last partial step are left out and the edge repeated instead.
     int denominator = 8;
     const int shorter = std::min(m_stored.width(), m_stored.height());
     while (denominator > 1 && (1.0 / denominator < wantedScale * (1 - 1e-9) || denominator > shorter))
@@ -230,19 +178,23 @@ PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedSc
     const QTransform storedToOriented = header.storedToOriented(m_stored);
     const QRectF storedNeeded = storedToOriented.inverted().mapRect(needed);
     const int d = denominator;
-    const int right = m_stored.width() / d * d;
-    const int bottom = m_stored.height() / d * d;
-    const int x0 = std::clamp(int(std::floor(storedNeeded.left() / d)) * d, 0, std::max(0, right - d));
-    const int y0 = std::clamp(int(std::floor(storedNeeded.top() / d)) * d, 0, std::max(0, bottom - d));
-    const int x1 = std::clamp(int(std::ceil(storedNeeded.right() / d)) * d, x0 + d, std::max(d, right));
-    const int y1 = std::clamp(int(std::ceil(storedNeeded.bottom() / d)) * d, y0 + d, std::max(d, bottom));
+    const int step = std::strcmp(m_format, "webp") == 0 && shorter >= 2 ? std::max(2, d) : d;
+    const int right = m_stored.width() / step * step;
+    const int bottom = m_stored.height() / step * step;
+    const auto snap = [step](double v, int low, int high, bool up) {
+        const double steps = v / step;
+        return std::clamp(int(up ? std::ceil(steps) : std::floor(steps)) * step, low, std::max(low, high));
+    };
+    const int x0 = snap(storedNeeded.left(), 0, right - step, false);
+    const int y0 = snap(storedNeeded.top(), 0, bottom - step, false);
+    const int x1 = snap(storedNeeded.right(), x0 + step, right, true);
+    const int y1 = snap(storedNeeded.bottom(), y0 + step, bottom, true);
     const QRect clip(x0, y0, x1 - x0, y1 - y0);
     if (d == 1 && clip == QRect(QPoint(0, 0), m_stored))
-        return {readPhoto(m_bytes, m_format, m_name, header), {}};
-    const QSize scaled = clip.size() / d;
-    const QImage image = readPhoto(m_bytes, m_format, m_name, header, clip, scaled);
+        return {*readPhoto(m_bytes, m_format, m_name, header), {}};
+    const QImage image = *readPhoto(m_bytes, m_format, m_name, header, clip, 8 / d);
     return {image, storedToOriented.inverted() * QTransform::fromTranslate(-x0, -y0)
-                       * QTransform::fromScale(1.0 / d, 1.0 / d) * header.storedToOriented(scaled)};
+                       * QTransform::fromScale(1.0 / d, 1.0 / d) * header.storedToOriented(clip.size() / d)};
 }
 
 QImage PhotoSource::renderCard(const FrameGeometry &g, QColor border) const
@@ -315,9 +267,18 @@ bool isPhotoFileName(const QString &fileName)
     return photoFormatForName(fileName) != nullptr || isHeifName(fileName);
 }
 
-QByteArray encodeCardPng(const QImage &card)
+bool PhotoSource::readsName(const QString &fileName)
 {
-    TPNGObject png;
-    png.assignPixels(card);
-    return png.encoded();
+    return photoFormatForName(fileName) != nullptr;
+}
+
+QString PhotoSource::nameRefusal(const QString &fileName)
+{
+    if (readsName(fileName))
+        return {};
+    try {
+        refuseFormat(fileName);
+    } catch (const EDecodeError &refusal) {
+        return refusal.message();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "framegeometry.h"
 #include "photolimits.h"
+#include "photoprogress.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // A photo read from an untrusted file, for framing into a card: JPEG, PNG,
@@ -22,10 +22,6 @@
 // A plain value, cheap to copy (the bytes and the preview are shared).
 // open() and renderCard() hold no state outside the object, so they may run
 // on a worker thread while the window stays responsive.
-
-// How open() reports its progress (0..100, called on the thread that runs
-// open()); returning false cancels the reading.
-using PhotoProgress = std::function<bool(int percent)>;
 
 class PhotoSource {
 public:
@@ -39,9 +35,6 @@ public:
     // The same over bytes already read; `fileName` chooses the reader by
     // its extension and names the photo in messages.
     static PhotoSource fromBytes(const QByteArray &bytes, const QString &fileName);
-    // A picture already decoded (pasted); an untagged one is taken as sRGB.
-    // Throws EDecodeError for a null image.
-    static PhotoSource fromImage(const QImage &image, const QString &shownName);
 
     QString name() const { return m_name; }
     // Oriented full-resolution size.
@@ -66,17 +59,26 @@ public:
 
     // File-dialog filters: every format read, together first, then each.
     static QStringList nameFilters();
+    // Whether open() has a reader for a file of this name, by its extension
+    // alone.
+    static bool readsName(const QString &fileName);
+    // Why open() refuses a file of this name, in French for the user: for
+    // HEIC and HEIF how to convert the photo, otherwise the formats read.
+    // Empty for a name it reads.
+    static QString nameRefusal(const QString &fileName);
 
 private:
     struct Source;
     Source sourceFor(const QRectF &needed, double wantedScale) const;
+    static std::optional<PhotoSource> read(const QByteArray &bytes, const QString &fileName,
+                                           const PhotoProgress &progress);
 
     QString m_name;
-    QByteArray m_bytes;   // the file's bytes, empty for a pasted picture
+    QByteArray m_bytes;   // what of the file its picture needs
     const char *m_format = nullptr; // the reader of m_bytes: "jpeg", "png", ...
     QSize m_stored;       // as the file stores it, before its orientation
     int m_orientation = 0; // QImageIOHandler::Transformations of the file
-    QImage m_full;        // a pasted picture, whole
+    bool m_readProfile = true; // false when its colour profile is left out
     QSize m_size;
     QImage m_preview;
     QColor m_edgeColour;
@@ -87,6 +89,3 @@ private:
 // how to convert it. Every picture the editor imports is among them.
 bool isPhotoFileName(const QString &fileName);
 
-// The card as the one PNG data stream a slot holds: RGB, no transparency,
-// no ancillary chunks, as an imported 100 x 160 JPEG gives.
-QByteArray encodeCardPng(const QImage &card);

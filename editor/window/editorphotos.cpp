@@ -17,12 +17,13 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace deckwright {
 
@@ -55,19 +56,12 @@ protected:
     }
 };
 
-// Whether the framing reads a file of this name, by the patterns of its
-// file dialog.
-bool framingReads(const QString &path)
+// The photo dialog starts in the user's pictures folder; where there is
+// none yet, in the home folder rather than wherever the program was started.
+QString picturesFolder()
 {
-    static const QRegularExpression patterns(QStringLiteral("\\*\\.(\\w+)"));
-    const QString suffix = QFileInfo(path).suffix();
-    for (const QString &filter : PhotoSource::nameFilters()) {
-        for (const QRegularExpressionMatch &match : patterns.globalMatch(filter)) {
-            if (match.captured(1).compare(suffix, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 } // namespace
@@ -75,6 +69,7 @@ bool framingReads(const QString &path)
 void TForm1::createPhotoMenus()
 {
     OpenPhotoDialog1.filter = PhotoSource::nameFilters().join(QStringLiteral(";;"));
+    OpenPhotoDialog1.startFolder = picturesFolder();
 
     Images1 = menuBar()->addMenu(QStringLiteral("&Images"));
     Images1->setObjectName(QStringLiteral("Images1"));
@@ -159,6 +154,9 @@ void TForm1::framePhotoFile(int slot, const QString &path, CardSide side)
 
 std::optional<QImage> TForm1::framedPhoto(const QString &path, const QString &caption)
 {
+    // However the photo came (the dialog, a drop, a paste), the dialog
+    // opens next where it came from.
+    OpenPhotoDialog1.lastFile = path;
     std::optional<PhotoSource> photo;
     {
         const std::unique_ptr<Progress> progress =
@@ -192,6 +190,8 @@ void TForm1::FillPhotos1Click()
 
 void TForm1::fillWithPhotos(const QStringList &paths)
 {
+    if (!paths.isEmpty())
+        OpenPhotoDialog1.lastFile = paths.constFirst();
     std::optional<PhotoBatch> batch;
     {
         const std::unique_ptr<Progress> progress =
@@ -216,31 +216,31 @@ void TForm1::fillWithPhotos(const QStringList &paths)
 
 void TForm1::offerPicture(int slot, const QString &path)
 {
+    // Every kind the import takes the framing reads too: a name the
+    // framing refuses is told with the framing's words, which name every
+    // kind either reads (and how to convert an iPhone's HEIC), where the
+    // import's would name its own four only.
+    if (!PhotoSource::readsName(path)) {
+        m_dialogs.warning(this, PhotoSource::nameRefusal(path));
+        return;
+    }
     // A file past the import's size limit is no card: a photo whose header
     // lies beyond the import's first look would be refused as unreadable.
-    const bool framed = framingReads(path);
-    if (framed && QFileInfo(path).size() > maxPictureFileSize) {
+    if (QFileInfo(path).size() > maxPictureFileSize) {
         framePhotoFile(slot, path);
         return;
     }
-    // The import's refusal is kept back until it is known whether the
-    // framing takes the photo instead.
-    QString refusal;
-    if (ImportCardImage(path, SlotImages, slot, [&](const QString &text) { refusal = text; })) {
+    // The import's refusal (a size other than the card's, a kind it does
+    // not read) is no news: the framing takes the photo instead.
+    if (ImportCardImage(path, SlotImages, slot, [](const QString &) {}))
         slotReceived(slot);
-        return;
-    }
-    if (framed)
-        framePhotoFile(slot, path);
     else
-        m_dialogs.warning(this, refusal);
+        framePhotoFile(slot, path);
 }
 
 void TForm1::importCard(int slot, const QImage &card)
 {
-    TPNGObject png;
-    png.loadFromBytes(encodeCardPng(card), cardSlotCaption(slot));
-    SlotImages.at(slot) = std::move(png);
+    SlotImages.at(slot).assignPixels(card);
     slotReceived(slot);
 }
 

@@ -3,8 +3,10 @@
 #include "atomicfile.h"
 #include "cardfaces.h"
 #include "cardimport.h"
+#include "cardsetconstants.h"
 #include "cp1252validator.h"
 #include "guard.h"
+#include "printcommands.h"
 #include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
@@ -43,7 +45,29 @@ namespace {
 const QString pictureFilter = QStringLiteral(
     "Tous |*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|Fichier image JPEG (*.jpg)|*.jpg"
     "|Fichier image JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
-const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*.zdk");
+const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*") + QLatin1String(cardsSetExtension);
+
+// The set's name as a file name: what no file system or file manager takes
+// well (a path separator, the characters Windows forbids, control
+// characters, a leading dot that hides the file, trailing dots and spaces
+// that Windows drops) becomes "_" or goes; an empty result offers no name.
+QString setFileName(const QString &setName)
+{
+    QString name;
+    for (const QChar c : setName) {
+        const bool forbidden =
+            c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
+        name += forbidden ? QLatin1Char('_') : c;
+    }
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        return {};
+    return name.endsWith(QLatin1String(".zdk"), Qt::CaseInsensitive) ? name : name + QLatin1String(".zdk");
+}
 
 FileDialogState dialogState(FileDialogState::Mode mode, const QString &filterPairs, const QString &suffix,
                             bool preview)
@@ -62,9 +86,9 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , OpenPictureDialog1(dialogState(FileDialogState::Mode::Open, pictureFilter, {}, true))
-    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QStringLiteral("zdk"), false))
+    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
     // A name typed without extension opens the ".zdk" file of that name.
-    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QStringLiteral("zdk"), false))
+    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
 {
     createComponents();
     connectHandlers();
@@ -164,6 +188,9 @@ void TForm1::createMenu()
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
     SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Fichiers1->addSeparator();
+    m_print = new PrintCommands(this, m_dialogs, [this] { return deckOf(SlotImages, Edit1->text()); });
+    m_print->addTo(Fichiers1);
+    Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -198,6 +225,7 @@ bool TForm1::AllSlotsFilled() const
 void TForm1::updateSaveCommand()
 {
     SaveSet1->setEnabled(AllSlotsFilled());
+    m_print->setEnabled(AllSlotsFilled());
 }
 
 void TForm1::FormCreate()
@@ -294,10 +322,12 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
 void TForm1::SaveSet1Click()
 {
     // A first save starts in the user's own sets folder, which the game also
-    // lists; later ones start from the file chosen last. A folder that
+    // lists, offering the set's name as the file's; later ones start from
+    // the file chosen last. A folder that
     // cannot be made is told before the dialog opens elsewhere, where the
     // game will not look.
     if (SaveDialog1.lastFile.isEmpty()) {
+        SaveDialog1.startName = setFileName(Edit1->text());
         std::error_code error;
         std::filesystem::create_directories(QFile::encodeName(userSetsPath()).toStdString(), error);
         if (!error)

@@ -16,6 +16,7 @@ class QMenu;
 
 namespace deckwright {
 
+class PrintCommands;
 class SecondFaceBadge;
 class SlotPicture;
 
@@ -130,6 +131,7 @@ public:
     QAction *openSetAction() const { return OpenSet1; }
     QAction *saveSetAction() const { return SaveSet1; }
     QAction *exitAction() const { return Exit1; }
+    PrintCommands &printCommands() const { return *m_print; }
 
     static constexpr QSize clientSize{569, 413};
 
@@ -161,8 +163,8 @@ private:
     void runOnSlot(int slot, const std::function<void()> &command);
     std::optional<QImage> framedPhoto(const QString &path, const QString &caption);
     void tellDropped(const QStringList &dropped);
-    // Keeps the save command's state, and so its shortcut's, in step with
-    // the slots after every change, not only when the menu opens.
+    // Keeps the save and print commands' state, and so their shortcuts', in
+    // step with the slots after every change, not only when the menu opens.
     void updateSaveCommand();
     // What every way of filling a slot does once the slot holds its picture.
     void slotReceived(int slot);
@@ -183,6 +185,7 @@ private:
     QAction *OpenSet1 = nullptr;
     QAction *SaveSet1 = nullptr;
     QAction *Exit1 = nullptr;
+    PrintCommands *m_print = nullptr;
     QMenu *Images1 = nullptr;
     QAction *FramePhoto1 = nullptr;
     QAction *FillPhotos1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "framegeometry.h"
 #include "photosource.h"
+#include "stepreport.h"
 #include "zdkapi.h"
 
 #include <QColor>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace deckwright {
@@ -19,8 +19,9 @@ namespace deckwright {
 // then the back, which a family set most often leaves for last.
 inline constexpr std::array<int, CARD_IMAGE_COUNT> photoFillOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
-// A card made from one photo, framed by default (fill, centred) or as the
-// user framed it since; or, in a list, a card made from a word.
+// A card made from one photo, framed by default (fill, on the subject the
+// finder guessed) or as the user framed it since; or, in a list, a card made
+// from a word.
 struct PhotoCard {
     int slot = 0;
     QString path;
@@ -31,6 +32,9 @@ struct PhotoCard {
     CardSide side = CardSide::First;
     QString text{}; // a word card's text: such a card has no photo to frame again
     QString word{}; // the word the card brings to its slot, in a list
+    // False while the card stands as the finder framed it without being
+    // sure of the subject (subjectfinder.h): the review asks for a look.
+    bool subjectSure = true;
 };
 
 // What a batch of photos gave: the cards, in photoFillOrder, and what was
@@ -49,15 +53,12 @@ struct PhotoBatch {
 // when it has none.
 QColor defaultBorder(const PhotoSource &photo);
 
-// How a batch reports its progress: `done` of `total` steps; false stops it.
-using BatchProgress = std::function<bool(int done, int total)>;
-
 // Reads the photos in the order given and makes a card of each for the next
 // slot that is not `filled`; a photo that cannot be read leaves its slot to
 // the next photo. Nothing is stored anywhere. nullopt when `progress`
 // stopped the batch.
 std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT> &filled, const QStringList &photos,
-                                         const BatchProgress &progress);
+                                         const StepReport &progress);
 
 // Whether a player would take the two cards for the same face: identical,
 // or apart only by what a second copy of a photo brings (compression,

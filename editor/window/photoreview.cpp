@@ -166,16 +166,21 @@ QWidget *PhotoReview::createEntry(int index)
     warning.setColor(QPalette::WindowText, QColor(Qt::darkRed));
     entry.likeness->setPalette(warning);
 
+    entry.doubt = wrappedLabel(box);
+    entry.doubt->setObjectName(QStringLiteral("doubt"));
+    entry.doubt->setFixedWidth(entryTextWidth);
+    entry.doubt->setText(QStringLiteral("Cadrage à vérifier"));
+    entry.doubt->setPalette(warning);
+
     entry.keep = new QCheckBox(QStringLiteral("Garder"), box);
     entry.keep->setObjectName(QStringLiteral("keep"));
     entry.keep->setChecked(true);
     entry.keep->setAccessibleName(QStringLiteral("Garder %1").arg(caption));
-    auto *again = new QPushButton(QStringLiteral("Recadrer…"), box);
-    again->setObjectName(QStringLiteral("reframe"));
-    again->setAccessibleName(QStringLiteral("Recadrer %1").arg(caption));
+    entry.reframe = new QPushButton(QStringLiteral("Recadrer…"), box);
+    entry.reframe->setObjectName(QStringLiteral("reframe"));
     connect(entry.keep, &QCheckBox::toggled, this, &PhotoReview::updateRemarks);
-    connect(again, &QPushButton::clicked, this, [this, index] { reframe(index); });
-    again->setVisible(!fromWords);
+    connect(entry.reframe, &QPushButton::clicked, this, [this, index] { reframe(index); });
+    entry.reframe->setVisible(!fromWords);
 
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,11 +188,26 @@ QWidget *PhotoReview::createEntry(int index)
     layout->addWidget(frame, 0, Qt::AlignLeft);
     layout->addWidget(name);
     layout->addWidget(entry.keep);
-    layout->addWidget(again);
+    layout->addWidget(entry.reframe);
+    layout->addWidget(entry.doubt);
     layout->addWidget(entry.likeness);
     layout->addStretch();
     m_entries.append(entry);
+    markDoubt(index);
     return box;
+}
+
+void PhotoReview::markDoubt(int index)
+{
+    const PhotoCard &made = m_batch.cards[index];
+    const Entry &entry = m_entries[index];
+    const QString caption = cardSlotCaption(made.slot);
+    entry.doubt->setVisible(!made.subjectSure);
+    entry.reframe->setAccessibleName(made.subjectSure
+                                         ? QStringLiteral("Recadrer %1").arg(caption)
+                                         : QStringLiteral("Recadrer %1, cadrage à vérifier").arg(caption));
+    entry.reframe->setAccessibleDescription(
+        made.subjectSure ? QString() : QStringLiteral("Le sujet de la photo n'est peut-être pas dans la carte."));
 }
 
 void PhotoReview::reframe(int index)
@@ -199,7 +219,9 @@ void PhotoReview::reframe(int index)
     made.geometry = dialog.geometry();
     made.border = dialog.border();
     made.card = dialog.card();
+    made.subjectSure = true;
     m_entries[index].picture->setPixmap(QPixmap::fromImage(made.card));
+    markDoubt(index);
     m_entries[index].keep->setChecked(true);
     updateRemarks();
 }
@@ -275,6 +297,18 @@ void PhotoReview::updateRemarks()
                          .arg(faceCaption(made.slot, made.side), cardSlotCaption(slot));
             m_entries[index].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(slot)));
         }
+    }
+    QList<int> doubtful;
+    for (int index : kept) {
+        if (!m_batch.cards[index].subjectSure)
+            doubtful.append(m_batch.cards[index].slot);
+    }
+    if (!doubtful.isEmpty()) {
+        lines << (doubtful.size() == 1 ? QStringLiteral("Cadrage à vérifier : %1 (le sujet de la photo n'est "
+                                                        "peut-être pas dans la carte).")
+                                       : QStringLiteral("Cadrages à vérifier : %1 (le sujet de ces photos n'est "
+                                                        "peut-être pas dans la carte)."))
+                     .arg(slotList(doubtful));
     }
     if (!m_batch.stillEmpty.isEmpty()) {
         lines << (m_batch.stillEmpty.size() == 1 ? QStringLiteral("Case encore vide : %1.")

@@ -1,5 +1,6 @@
 #include "slotpicture.h"
 
+#include "cardsetconstants.h"
 #include "pastedfile.h"
 
 #include <QAccessible>
@@ -218,7 +219,7 @@ QString offeredFile(const QMimeData *data)
 
 bool namesCardsSet(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("zdk"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(path).suffix().compare(QLatin1String(cardsSetSuffix), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace deckwright

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "dialogs.h"
+#include "stepreport.h"
 
 #include <condition_variable>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <utility>
 
 namespace deckwright {
-
-// How a task on a worker thread reports a step: `done` of `total`; false
-// when the user asked to stop.
-using StepReport = std::function<bool(int done, int total)>;
 
 // Carries the steps of a task on a worker thread to the thread of the
 // windows and the answers back, one step at a time.

@@ -415,6 +415,10 @@ void TestCardSetExtension::damagedExtension_data()
         << bothFaces << allWords
         << QStringLiteral("on ignore un bloc de type inconnu (« HIGH ») : ce programme ne le connaît pas et ne le gardera "
                           "pas si le set est enregistré de nouveau");
+    // More than this version writes: walked on the file, record by record.
+    QTest::newRow("unknown type larger than nine faces")
+        << crafted::withRecords(classicFile(), QList<QByteArray>{crafted::record("HIGH", 3, 1, QByteArray(10 << 20, 'h'))} + records)
+        << bothFaces << allWords << QStringLiteral("on ignore un bloc de type inconnu (« HIGH »)");
     QTest::newRow("unknown type in a later minor version")
         << [&] {
                const QList<QByteArray> later = records + QList<QByteArray>{crafted::record("HIGH", 3, 1, "?"), crafted::record("HIGH", 2, 1, "!")};
@@ -456,10 +460,10 @@ void TestCardSetExtension::damagedExtension_data()
                                     << QStringList{"0/0", "2/1", "3/1"} << QStringLiteral("UTF-8 valable");
     QTest::newRow("control character in a word") << recordsWith(4, wordRecord(3, 0, "Tr\nois")) << bothFaces
                                                  << QStringList{"0/0", "2/1", "3/1"}
-                                                 << QStringLiteral("il contient un caractère de contrôle");
+                                                 << QStringLiteral("le mot de la carte 3 : il contient un caractère de contrôle ou un saut de ligne");
     QTest::newRow("word with a trailing space") << recordsWith(2, wordRecord(0, 0, "Dos ")) << bothFaces
                                                 << QStringList{"2/1", "3/0", "3/1"}
-                                                << QStringLiteral("le mot du dos : il contient un caractère de contrôle ou commence ou finit par une espace");
+                                                << QStringLiteral("le mot du dos : il commence ou finit par une espace");
     QTest::newRow("empty word") << recordsWith(2, wordRecord(0, 0, {})) << bothFaces << QStringList{"2/1", "3/0", "3/1"}
                                 << QStringLiteral("le mot du dos : il est vide");
     QList<QByteArray> many = records;

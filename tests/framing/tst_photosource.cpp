@@ -121,7 +121,6 @@ private slots:
     void appliesTheOrientationTag();
     void convertsColourProfilesToSrgb_data();
     void convertsColourProfilesToSrgb();
-    void pastedPicture();
     void refusesHostileBytes_data();
     void refusesHostileBytes();
     void textChunksAreNeverInflated();
@@ -273,24 +272,6 @@ void PhotoSourceTest::convertsColourProfilesToSrgb()
     QVERIFY2(nearColour(card, expected, 2), qPrintable(describe(card) + " for " + describe(expected)));
 }
 
-void PhotoSourceTest::pastedPicture()
-{
-    QImage picture(200, 400, QImage::Format_ARGB32);
-    picture.fill(qRgba(0, 0, 0, 0));
-    const QRgb stored = qRgb(200, 60, 40);
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 200; ++x)
-            picture.setPixel(x, y, stored);
-    }
-    const PhotoSource photo = PhotoSource::fromImage(tagged(picture, QColorSpace(QColorSpace::DisplayP3)), "collé");
-    QCOMPARE(photo.size(), QSize(200, 400));
-    const QRgb p3InSrgb =
-        QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb).map(QColor(stored)).rgb();
-    QVERIFY(nearColour(photo.preview().pixel(10, 10), p3InSrgb, 1));
-    QCOMPARE(photo.preview().pixel(10, 300), qRgb(255, 255, 255));
-    QVERIFY_THROWS_EXCEPTION(EDecodeError, PhotoSource::fromImage(QImage(), "vide"));
-}
-
 void PhotoSourceTest::refusesHostileBytes_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -298,7 +279,7 @@ void PhotoSourceTest::refusesHostileBytes_data()
     QTest::addColumn<QString>("says");
     const QImage picture = scene(QSize(240, 180));
     const QByteArray jpeg = encode(picture, "jpeg");
-    const QString early = QStringLiteral("s'arrête avant la fin");
+    const QString early = QStringLiteral("s'arrêtent avant la fin");
     const QString tooLarge = QStringLiteral("trop grande");
     QTest::newRow("jpeg cut short") << "cut.jpg" << cut(jpeg, 0.6) << early;
     QTest::newRow("jpeg without its end marker") << "noend.jpg" << jpeg.chopped(2) << early;
@@ -477,7 +458,9 @@ void PhotoSourceTest::cardBecomesACleanPng()
 {
     const PhotoSource photo = PhotoSource::fromBytes(encode(scene(QSize(500, 400)), "jpeg"), "scene.jpg");
     const QImage card = photo.renderCard(FrameGeometry(photo.size()), Qt::white);
-    const QByteArray png = encodeCardPng(card);
+    TPNGObject made;
+    made.assignPixels(card);
+    const QByteArray png = made.encoded();
     TPNGObject slot;
     slot.loadFromBytes(png, "carte");
     QCOMPARE(slot.width(), 100);

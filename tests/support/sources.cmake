@@ -2,5 +2,5 @@
 # fuzz targets' instrumented copy of it.
 set(testsupport_sources
     bytenames.h cardsetbytes.h cardsetbytes.cpp classicreader.h classicreader.cpp craftedpictures.h fixtures.h gamestate.h
-    outcomes.h outcomes.cpp outcomecheck.h outcomecheck.cpp photofixtures.h seedfiles.h seedfiles.cpp)
+    outcomes.h outcomes.cpp outcomecheck.h outcomecheck.cpp pdfpages.h pdfpages.cpp photofixtures.h subjectphotos.h seedfiles.h seedfiles.cpp)
 list(TRANSFORM testsupport_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

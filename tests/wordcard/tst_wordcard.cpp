@@ -125,6 +125,7 @@ void WordCardTest::layout()
     if (pixelSize != 0)
         QCOMPARE(layout.pixelSize, pixelSize);
     QCOMPARE(layout.brokenInsideWord, broken);
+    QVERIFY(isValidCardWord(wordForCardText(text)));
 
     QStringList shown;
     for (const WordCardLine &line : layout.lines) {
@@ -162,6 +163,7 @@ void WordCardTest::refused_data()
     QTest::newRow("tab") << QStringLiteral("un\tdeux") << WordCardProblem::ControlCharacter;
     QTest::newRow("carriage return") << QStringLiteral("un\r\ndeux") << WordCardProblem::ControlCharacter;
     QTest::newRow("line separator") << QStringLiteral("un\u2028deux") << WordCardProblem::ControlCharacter;
+    QTest::newRow("half a surrogate pair") << QStringLiteral("un") + QChar(0xD83D) << WordCardProblem::ControlCharacter;
     QTest::newRow("unassigned character") << QStringLiteral("a\u0378") << WordCardProblem::MissingGlyph;
     // DejaVu's per ten thousand sign, almost two ems wide: three to a line.
     QTest::newRow("too wide at the smallest size")
