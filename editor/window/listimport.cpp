@@ -1,5 +1,7 @@
 #include "listimport.h"
 
+#include "subjectfinder.h"
+
 #include <QFileInfo>
 
 #include <exception>
@@ -30,7 +32,7 @@ QString wordFromFileName(const QString &path)
 
 std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs, WordCardStyle style,
                                         const std::array<bool, CARD_IMAGE_COUNT> &filled,
-                                        const BatchProgress &progress)
+                                        const StepReport &progress)
 {
     // Each picture read counts a hundred steps; a word card takes no time
     // worth showing.
@@ -52,7 +54,8 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                 const PairListSide &card = side == CardSide::First ? pair.first : pair.second;
                 const PairListSide &other = side == CardSide::First ? pair.second : pair.first;
                 if (!card.isPicture()) {
-                    PhotoCard word{slot, {}, {}, FrameGeometry(QSize(cardWidth, cardHeight)), {}, {}, side};
+                    PhotoCard word{slot, {}, {}, FrameGeometry(QSize(cardWidth, cardHeight)), {}, {}};
+                    word.side = side;
                     word.card = renderWordCard(card.word, style);
                     word.text = card.word;
                     word.word = card.word;
@@ -63,8 +66,10 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                     card.picture, [&](int percent) { return advance(percent * 9 / 10); });
                 if (!photo)
                     return std::nullopt;
-                PhotoCard picture{slot, card.picture, *photo, FrameGeometry(photo->size()), defaultBorder(*photo),
-                                  {}, side};
+                const SubjectFrame first = frameOnSubject(photo->preview(), photo->size());
+                PhotoCard picture{slot, card.picture, *photo, first.geometry, defaultBorder(*photo), {},
+                                  first.guess.sure};
+                picture.side = side;
                 picture.card = photo->renderCard(picture.geometry, picture.border);
                 picture.word = sideWord(card, other);
                 made.append(std::move(picture));

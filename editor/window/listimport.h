@@ -13,7 +13,7 @@ namespace deckwright {
 // The cards of a list of pairs: the n-th pair fills Carte n, its first side
 // the card's picture and its second side the second face. A word side
 // becomes a word card in `style`; a picture side is framed as a photo of a
-// batch is (fill, centred). Nothing is stored anywhere.
+// batch is (fill, on its subject). Nothing is stored anywhere.
 //
 // The words: a word side brings its own word. A picture side takes the word
 // of the other side, which says what the pair teaches (a photo of a cat
@@ -26,7 +26,7 @@ namespace deckwright {
 // which slots the batch replaces. nullopt when `progress` stopped it.
 std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs, WordCardStyle style,
                                         const std::array<bool, CARD_IMAGE_COUNT> &filled,
-                                        const BatchProgress &progress);
+                                        const StepReport &progress);
 
 // The word a picture's file name gives, empty when it gives none.
 QString wordFromFileName(const QString &path);

@@ -56,6 +56,11 @@ QString slotList(const QList<int> &slotNumbers)
     QStringList captions;
     for (int slot : slotNumbers)
         captions << cardSlotCaption(slot);
+    return captionList(captions);
+}
+
+QString captionList(QStringList captions)
+{
     if (captions.size() < 2)
         return captions.join(QString());
     const QString last = captions.takeLast();
@@ -201,7 +206,7 @@ void PhotoReview::markDoubt(int index)
 {
     const PhotoCard &made = m_batch.cards[index];
     const Entry &entry = m_entries[index];
-    const QString caption = cardSlotCaption(made.slot);
+    const QString caption = faceCaption(made.slot, made.side);
     entry.doubt->setVisible(!made.subjectSure);
     entry.reframe->setAccessibleName(made.subjectSure
                                          ? QStringLiteral("Recadrer %1").arg(caption)
@@ -298,17 +303,17 @@ void PhotoReview::updateRemarks()
             m_entries[index].likeness->setText(QStringLiteral("Comme %1").arg(cardSlotCaption(slot)));
         }
     }
-    QList<int> doubtful;
+    QStringList doubtful;
     for (int index : kept) {
         if (!m_batch.cards[index].subjectSure)
-            doubtful.append(m_batch.cards[index].slot);
+            doubtful.append(faceCaption(m_batch.cards[index].slot, m_batch.cards[index].side));
     }
     if (!doubtful.isEmpty()) {
         lines << (doubtful.size() == 1 ? QStringLiteral("Cadrage à vérifier : %1 (le sujet de la photo n'est "
                                                         "peut-être pas dans la carte).")
                                        : QStringLiteral("Cadrages à vérifier : %1 (le sujet de ces photos n'est "
                                                         "peut-être pas dans la carte)."))
-                     .arg(slotList(doubtful));
+                     .arg(captionList(doubtful));
     }
     if (!m_batch.stillEmpty.isEmpty()) {
         lines << (m_batch.stillEmpty.size() == 1 ? QStringLiteral("Case encore vide : %1.")

@@ -55,5 +55,7 @@ private:
 
 // "Carte 1, Carte 2 et Dos".
 QString slotList(const QList<int> &slotNumbers);
+// The same for captions already made.
+QString captionList(QStringList captions);
 
 } // namespace deckwright
