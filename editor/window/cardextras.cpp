@@ -12,15 +12,12 @@
 #include "namedialog.h"
 #include "photobatch.h"
 #include "photoreview.h"
-#include "photosource.h"
 #include "slotpicture.h"
 #include "workaside.h"
 #include "worddialog.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <algorithm>
 
@@ -34,7 +31,7 @@ void TForm1::createExtras()
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotPicture *view = SlotViews[slot];
         auto *badge = new SecondFaceBadge(view->parentWidget());
-        badge->setObjectName(QStringLiteral("SecondFace%1").arg(slot + 1));
+        badge->setObjectName(QStringLiteral("Badge%1").arg(slot + 1));
         badge->move(view->geometry().bottomRight() + QPoint(1, 1) - QPoint(badgeMargin, badgeMargin)
                     - QPoint(badge->width(), badge->height()));
         m_badges[slot] = badge;
