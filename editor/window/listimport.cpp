@@ -30,7 +30,7 @@ QString wordFromFileName(const QString &path)
 
 std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs, WordCardStyle style,
                                         const std::array<bool, CARD_IMAGE_COUNT> &filled,
-                                        const BatchProgress &progress)
+                                        const StepReport &progress)
 {
     // Each picture read counts a hundred steps; a word card takes no time
     // worth showing.

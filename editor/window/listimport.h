@@ -26,7 +26,7 @@ namespace deckwright {
 // which slots the batch replaces. nullopt when `progress` stopped it.
 std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs, WordCardStyle style,
                                         const std::array<bool, CARD_IMAGE_COUNT> &filled,
-                                        const BatchProgress &progress);
+                                        const StepReport &progress);
 
 // The word a picture's file name gives, empty when it gives none.
 QString wordFromFileName(const QString &path);
