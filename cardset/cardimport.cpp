@@ -4,7 +4,6 @@
 #include "inputfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -16,11 +15,10 @@ namespace {
 QSize sizeOfLargeFile(const QString &fileName, PictureFormat format)
 {
     constexpr qint64 headerBytes = 256 * 1024;
-    const QFileInfo info(fileName);
-    if (!info.isFile() || info.size() <= maxPictureFileSize)
-        return {};
+    const QByteArray native = nativeFileName(fileName);
     QFile file;
-    if (openInputFile(file, QFile::encodeName(fileName), fileName) != InputStatus::Opened)
+    if (native.isEmpty() || openInputFile(file, native, fileName) != InputStatus::Opened
+        || file.size() <= maxPictureFileSize)
         return {};
     return announcedPictureSize(file.read(headerBytes), format);
 }

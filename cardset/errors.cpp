@@ -42,6 +42,12 @@ QString notRegularFileText()
     return QStringLiteral("ce n'est pas un fichier ordinaire");
 }
 
+QString ambiguousFileNameText()
+{
+    return QStringLiteral("son nom n'est pas écrit en UTF-8 et d'autres fichiers du même dossier s'affichent sous le "
+                          "même nom ; renommez-le (par exemple avec « convmv -f latin1 -t utf-8 »)");
+}
+
 QString systemErrorText(int errnum)
 {
     switch (errnum) {

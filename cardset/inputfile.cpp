@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -49,6 +50,21 @@ std::optional<QByteArray> readUpTo(int fd, qint64 reportedSize, qint64 limit, co
     }
     bytes.truncate(total);
     return bytes;
+}
+
+// The names in `folder` that read as `part`.
+QList<QByteArray> namesReadingAs(const QByteArray &folder, const QString &part)
+{
+    QList<QByteArray> found;
+    DIR *listing = ::opendir(folder.constData());
+    if (!listing)
+        return found;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (QFile::decodeName(entry->d_name) == part)
+            found.append(QByteArray(entry->d_name));
+    }
+    ::closedir(listing);
+    return found;
 }
 
 } // namespace
@@ -97,6 +113,28 @@ InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QStri
     return InputStatus::Opened;
 }
 
+QByteArray nativeFileName(const QString &fileName)
+{
+    static const QChar unknown(0xFFFD);
+    const QByteArray encoded = QFile::encodeName(fileName);
+    struct stat status {};
+    if (!fileName.contains(unknown) || ::lstat(encoded.constData(), &status) == 0)
+        return encoded;
+    QByteArray path = fileName.startsWith(QLatin1Char('/')) ? QByteArrayLiteral("/") : QByteArray();
+    for (const QString &part : fileName.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QByteArray name = QFile::encodeName(part);
+        if (part.contains(unknown)) {
+            const QList<QByteArray> found = namesReadingAs(path.isEmpty() ? QByteArrayLiteral(".") : path, part);
+            if (found.size() > 1)
+                return {};
+            if (found.size() == 1)
+                name = found.constFirst();
+        }
+        path += (path.isEmpty() || path.endsWith('/') ? QByteArray() : QByteArrayLiteral("/")) + name;
+    }
+    return path;
+}
+
 std::optional<QByteArray> readInputFile(const QByteArray &nativePath, const QString &shownName, qint64 limit,
                                         const QString &tooLarge, const ReadProgress &progress)
 {
@@ -118,7 +156,10 @@ std::optional<QByteArray> readInputFile(const QByteArray &nativePath, const QStr
 
 QByteArray readWholeFile(const QString &fileName)
 {
-    return *readInputFile(QFile::encodeName(fileName), fileName, maxPictureFileSize,
+    const QByteArray native = nativeFileName(fileName);
+    if (native.isEmpty())
+        failOpen(fileName, ambiguousFileNameText());
+    return *readInputFile(native, fileName, maxPictureFileSize,
                           QStringLiteral("le fichier est trop grand pour une image (plus de %1 Mo)")
                               .arg(maxPictureFileSize / (1024 * 1024)));
 }

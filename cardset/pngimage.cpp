@@ -19,11 +19,19 @@ const QByteArray &pngSignature()
 
 QByteArray encodePng(const QImage &pixels)
 {
+    // Qt's writer would add the picture's texts (a JPEG's comments) and its
+    // colour profile as chunks: the pixels alone go, with their size.
+    QImage bare(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
+    bare.setDotsPerMeterX(pixels.dotsPerMeterX());
+    bare.setDotsPerMeterY(pixels.dotsPerMeterY());
+    if (pixels.format() == QImage::Format_Indexed8 || pixels.format() == QImage::Format_Mono
+        || pixels.format() == QImage::Format_MonoLSB)
+        bare.setColorTable(pixels.colorTable());
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(pixels)) {
+    if (!writer.write(bare)) {
         throw EDecodeError(QStringLiteral("Impossible de coder l'image en PNG : %1")
                                .arg(writer.errorString()));
     }

@@ -9,6 +9,7 @@
 // or an EDecodeError naming the file where reading at another scale finds
 // the data broken.
 
+#include "craftedphotos.h"
 #include "errors.h"
 #include "fuzzsupport.h"
 #include "photofixtures.h"
@@ -61,9 +62,9 @@ void frameEveryWay(const PhotoSource &photo)
     g.rotate(1);
     g.fit();
     checkCard(photo, g, QStringLiteral("fit, turned"));
-    // At the top, where a clipped JPEG read stops early: the bottom would
-    // decode every row of a forged 20000 x 20000 picture at full size, a
-    // second for a user but minutes under the sanitizers.
+    // At the top, where a clipped JPEG or WebP read stops early: the bottom
+    // would decode every row of a forged 20000 x 20000 picture at full
+    // size, a second for a user but minutes under the sanitizers.
     g.rotate(-1);
     g.fill();
     g.setZoom(g.maxZoom());
@@ -107,6 +108,25 @@ QList<reliability::SeedFile> photoSeeds()
     add("two-frames.gif", gif({frame, frame.mirrored(true, false)}, palette));
     add("tiny.png", encode(scene(QSize(3, 2)), "png"));
     add("strip.jpg", encode(scene(QSize(300, 4)), "jpeg"));
+
+    // The classes of crafted files that once cost far more than their
+    // pixels, small enough for the fuzzer to go fast.
+    using namespace craftedphotos;
+    const QByteArray jpeg = encode(picture, "jpeg", 80);
+    add("dc-only.jpg", jpegWithScans(picture, Scans::ProgressiveDcOnly));
+    add("scan-per-colour.jpg", jpegWithScans(picture, Scans::OnePerComponent));
+    add("dc-only-claiming.jpg", jpegClaiming(jpegWithScans(picture, Scans::ProgressiveDcOnly), 20000, 20000));
+    add("comments.jpg", crafted::jpegWithSegments(jpeg, crafted::emptyComments(1200)));
+    add("profile-chain.jpg", crafted::jpegWithSegments(jpeg, crafted::profileSegments(200 * 1024)));
+    add("ends-early.jpg", jpegEndingEarly(jpeg, 0.5));
+    add("ends-early-progressive.jpg", jpegEndingEarly(seeds[1].bytes, 0.6));
+    add("codes-after-picture.gif", gifGoingOnAfterItsPicture(QSize(3, 2), qRgb(60, 110, 200), 20 * 1024));
+    add("stalling.png", crafted::pngStallingAfterRows(40, 30, 64 * 1024));
+    add("deep.png", png16Rgba(QSize(24, 16), 0x1234, 0x5678, 0x9ABC, 0x8000));
+    const QByteArray lossless = encode(picture, "webp", 100);
+    add("profile.webp", webpWithProfile(lossless, picture.size(), 64 * 1024));
+    add("animated.webp", animatedWebp(QSize(80, 60), {{lossless, picture.size(), QPoint(8, 12)},
+                                                       {encode(picture, "webp", 60), picture.size(), QPoint(0, 0)}}));
     return seeds;
 }
 

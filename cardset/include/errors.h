@@ -49,3 +49,7 @@ QString systemErrorText(int errnum);
 
 // The message's second half for a file that is not a regular one.
 QString notRegularFileText();
+
+// The message's second half for a name that nativeFileName() cannot tell
+// from others of its folder.
+QString ambiguousFileNameText();

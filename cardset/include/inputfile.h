@@ -22,6 +22,16 @@ enum class InputStatus { Opened, Missing, NotRegular };
 // the cause in French, for any other failure.
 InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QString &shownName);
 
+// The bytes the file system knows a file by, from its name as text: what
+// QFile::encodeName gives, unless that names nothing and the name holds
+// U+FFFD. A name made of bytes that are not UTF-8 (an old Latin-1
+// "café.jpg") reads with U+FFFD in their place, wherever it was read (a
+// file dialog, a dropped or pasted address), and no longer encodes back to
+// them: each part of the path that holds one is then looked up among the
+// names of its folder that read the same. Empty when several do: no text
+// names that file (openers say so with ambiguousFileNameText()).
+QByteArray nativeFileName(const QString &fileName);
+
 // How a long read reports: `done` bytes of about `expected` (what the file
 // system said at the start); false stops the reading.
 using ReadProgress = std::function<bool(qint64 done, qint64 expected)>;
@@ -35,6 +45,6 @@ using ReadProgress = std::function<bool(qint64 done, qint64 expected)>;
 std::optional<QByteArray> readInputFile(const QByteArray &nativePath, const QString &shownName, qint64 limit,
                                         const QString &tooLarge, const ReadProgress &progress = {});
 
-// A picture file read whole as readInputFile does, refused past
-// maxPictureFileSize.
+// A picture file (by nativeFileName) read whole as readInputFile does,
+// refused past maxPictureFileSize.
 QByteArray readWholeFile(const QString &fileName);

@@ -7,7 +7,6 @@
 #include "resample.h"
 #include "zdkapi.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -88,8 +87,11 @@ std::optional<PhotoSource> PhotoSource::open(const QString &path, const PhotoPro
     if (!photoFormatForName(path))
         refuseFormat(path);
     const auto goOn = [&](int percent) { return !progress || progress(percent); };
+    const QByteArray native = nativeFileName(path);
+    if (native.isEmpty())
+        failOpen(path, ambiguousFileNameText());
     const std::optional<QByteArray> bytes = readInputFile(
-        QFile::encodeName(path), path, maxPhotoFileSize,
+        native, path, maxPhotoFileSize,
         QStringLiteral("le fichier est trop grand pour une photo (plus de %1 Mo)").arg(maxPhotoFileSize / (1024 * 1024)),
         [&](qint64 done, qint64 expected) {
             return goOn(int(readShare * std::min(done, expected) / std::max<qint64>(expected, 1)));

@@ -16,8 +16,9 @@
 // A photo read from an untrusted file, for framing into a card: JPEG, PNG,
 // BMP, WebP or the first frame of a GIF, the reader chosen by the name's
 // extension and never by the content. Its orientation tag is applied and its
-// colours converted to sRGB. Big JPEGs are never decoded at full size: the
-// preview and the card are read at the smallest scale that serves them.
+// colours converted to sRGB. JPEG and WebP photos are never decoded at full
+// size: the preview and the card are read at the smallest scale that
+// serves them, and only over the part the frame needs.
 //
 // A plain value, cheap to copy (the bytes and the preview are shared).
 // open() and renderCard() hold no state outside the object, so they may run
@@ -25,12 +26,14 @@
 
 class PhotoSource {
 public:
-    // Reads and decodes the file `path` (opened as cardset's inputfile.h
-    // says: regular files only). nullopt when `progress` cancelled. Throws
-    // EFOpenError, EReadError (too large, unreadable) and EDecodeError (an
-    // extension it does not read, HEIC/HEIF with how to convert it,
-    // truncated or malformed data, sides beyond the limits), each with a
-    // French message naming the file.
+    // Reads and decodes the file `path` (found and opened as cardset's
+    // inputfile.h says: by its bytes when they are not UTF-8, regular files
+    // only). nullopt when `progress` cancelled, which is asked between rows
+    // and slices of data while the picture decodes. Throws EFOpenError,
+    // EReadError (too large, unreadable) and EDecodeError (an extension it
+    // does not read, HEIC/HEIF with how to convert it, a file of another
+    // format, truncated or malformed data, sides beyond the limits), each
+    // with a French message naming the file.
     static std::optional<PhotoSource> open(const QString &path, const PhotoProgress &progress = {});
     // The same over bytes already read; `fileName` chooses the reader by
     // its extension and names the photo in messages.

@@ -188,7 +188,7 @@ void TForm1::createMenu()
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
     SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Fichiers1->addSeparator();
-    m_print = new PrintCommands(this, m_dialogs, [this] { return deckOf(SlotImages, Edit1->text()); });
+    m_print = new PrintCommands(this, m_dialogs, [this] { return deckOf(SlotImages, SlotExtras, Edit1->text()); });
     m_print->addTo(Fichiers1);
     Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));

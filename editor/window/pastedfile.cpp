@@ -1,7 +1,12 @@
 #include "pastedfile.h"
 
+#include "errors.h"
+#include "inputfile.h"
+
 #include <QFileInfo>
 #include <QMimeData>
+
+#include <sys/stat.h>
 
 namespace deckwright {
 
@@ -22,12 +27,16 @@ QString localFile(QUrl url)
     return url.isLocalFile() && url.host().isEmpty() ? url.toLocalFile() : QString();
 }
 
+// Looked at by the bytes the name stands for, which need not be UTF-8.
 PastedFile oneFile(const QString &path)
 {
-    const QFileInfo file(path);
-    if (!file.exists() && !file.isSymLink())
+    const QByteArray native = nativeFileName(path);
+    if (native.isEmpty())
+        return refused(QStringLiteral("« %1 » ne peut être lu : %2.").arg(path, ambiguousFileNameText()));
+    struct stat status {};
+    if (::lstat(native.constData(), &status) != 0)
         return refused(QStringLiteral("le fichier « %1 » n'existe pas.").arg(path));
-    if (file.isDir())
+    if (::stat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode))
         return refused(QStringLiteral("« %1 » est un dossier, pas une image.").arg(path));
     return {path, {}};
 }

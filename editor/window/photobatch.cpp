@@ -49,8 +49,8 @@ std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT
             if (!photo)
                 return std::nullopt;
             const SubjectFrame first = frameOnSubject(photo->preview(), photo->size());
-            PhotoCard made{int(empty[batch.cards.size()]), path, *photo, first.geometry, defaultBorder(*photo), {},
-                           first.guess.sure};
+            PhotoCard made{int(empty[batch.cards.size()]), path, *photo, first.geometry, defaultBorder(*photo), {}};
+            made.subjectSure = first.guess.sure;
             made.card = photo->renderCard(made.geometry, made.border);
             batch.cards.append(std::move(made));
         } catch (const std::exception &e) {

@@ -9,12 +9,17 @@ static constexpr std::chrono::milliseconds paintInterval{15};
 
 bool StepChannel::report(int done, int total)
 {
+    if (m_stopAsked)
+        return false;
+    if (m_lastAnswered == std::pair(done, total))
+        return true;
     std::unique_lock lock(m_mutex);
     m_step = {done, total};
     m_changed.notify_all();
     m_changed.wait(lock, [this] { return m_answer.has_value(); });
     const bool goOn = *m_answer;
     m_answer.reset();
+    m_lastAnswered = std::pair(done, total);
     return goOn;
 }
 
@@ -42,11 +47,13 @@ void StepChannel::serve(Progress &progress)
             // Outside the lock: the progress box lets events through, and
             // its "Annuler" is answered here.
             const bool goOn = progress.advance(step->first, step->second) && !stopped;
+            stopped = !goOn;
             const std::lock_guard lock(m_mutex);
             m_answer = goOn;
             m_changed.notify_all();
         }
         stopped = !progress.poll() || stopped;
+        m_stopAsked = stopped;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "stepreport.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -15,7 +16,10 @@ namespace deckwright {
 // windows and the answers back, one step at a time.
 class StepChannel {
 public:
-    // On the worker: hands the step over and waits for the answer.
+    // On the worker: hands the step over and waits for the answer. A step
+    // already answered is answered again at once, unless the user has asked
+    // to stop since: a decoder asks between rows, far more often than the
+    // bar moves, and must hear a stop within a few milliseconds.
     bool report(int done, int total);
     // On the worker, last: the task is over.
     void finish();
@@ -29,6 +33,8 @@ private:
     std::optional<std::pair<int, int>> m_step;
     std::optional<bool> m_answer;
     bool m_finished = false;
+    std::atomic<bool> m_stopAsked = false;
+    std::optional<std::pair<int, int>> m_lastAnswered; // the worker's own
 };
 
 // Runs `work` on a worker thread while the windows go on painting, so that

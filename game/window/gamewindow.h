@@ -113,11 +113,14 @@ private:
     // The one way from the keys and a screen reader to the rules.
     void turnCard(TBoardPos cell);
 
+    void openFirstMenu();
+
+    // What the board's screen-reader side and its keys read: the game in
+    // play and the keys' card.
     const TPlayState &play() const override;
     const CardWords &words() const override { return m_words; }
     QString status() const override;
     TBoardPos focusedCell() const override;
-    void openFirstMenu();
 
     Dialogs &m_dialogs;
     std::mt19937 m_engine;

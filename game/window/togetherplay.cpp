@@ -120,13 +120,13 @@ bool TogetherPlay::shown(const TTogetherResult &result)
     if (result.Outcome == TTogetherOutcome::Nothing)
         return false;
     m_pacer.restart();
-    // Every computer at the table sees each card turned, whoever turned it;
-    // a computer's own card was seen as it played it.
-    if (m_state.Players.at(std::size_t(result.Player)).Kind == TPlayerKind::Person)
-        m_seats.look(m_state, m_random);
-
     const TPlayer &player = m_state.Players.at(std::size_t(result.Player));
     const bool computer = player.Kind == TPlayerKind::Computer;
+    // Every computer at the table sees each card turned, whoever turned it;
+    // a computer's own card was seen as it played it.
+    if (!computer)
+        m_seats.look(m_state, m_random);
+
     QStringList news{computer ? QStringLiteral("%1 retourne %2").arg(player.Name, placedCard(result.Cell))
                               : cardFace(m_state, result.Cell, m_words)};
     switch (result.Outcome) {

@@ -20,7 +20,8 @@ QString scoresText(const TTogetherState &state)
 {
     QStringList scores;
     for (const TPlayer &player : state.Players)
-        scores << QStringLiteral("%1 : %2").arg(player.Name).arg(player.Score);
+        // In one pass: a name may hold a "%2" of its own.
+        scores << QStringLiteral("%1 : %2").arg(player.Name, QString::number(player.Score));
     return scores.join(QStringLiteral(", "));
 }
 

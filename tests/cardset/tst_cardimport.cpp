@@ -172,6 +172,9 @@ void TestCardImport::import_data()
     row("Jpg") << "card.Jpg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
     row("jpeg") << "card.jpeg" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
     row("JPEG") << "card.JPEG" << file << jpeg() << 1 << Outcome::Imported << jpegTolerance << false;
+    row("jpeg with 900 comments") << "card.jpg" << file
+                                  << crafted::jpegWithSegments(jpeg(), crafted::emptyComments(900)) << 1
+                                  << Outcome::Imported << jpegTolerance << false;
 
     row(".jpe") << "card.jpe" << file << jpeg() << 1 << Outcome::ExtensionWarning << 0 << false;
     row(".gif") << "card.gif" << file << png() << 1 << Outcome::ExtensionWarning << 0 << false;
@@ -234,6 +237,9 @@ void TestCardImport::import_data()
                                        << Outcome::DecodeError << 0 << false;
     row("jpeg cut in its pixels") << "card.jpg" << file << jpegBytes.chopped(200) << 2
                                   << Outcome::DecodeError << 0 << false;
+    row("jpeg with 100 000 empty comments") << "card.jpg" << file
+                                            << crafted::jpegWithSegments(jpegBytes, crafted::emptyComments(100000))
+                                            << 2 << Outcome::DecodeError << 0 << false;
 
     row("png into slot 10") << "card.png" << file << png() << 10 << Outcome::RangeError << 0 << false;
     row("png into slot -1") << "card.png" << file << png() << -1 << Outcome::RangeError << 0 << false;

@@ -62,6 +62,8 @@ private slots:
     void awkwardInputs_data();
     void awkwardInputs();
     void fileThatGrowsIsReadToItsEnd();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -170,6 +172,58 @@ void TestInputFile::fileThatGrowsIsReadToItsEnd()
 {
     const QByteArray status = readWholeFile(QStringLiteral("/proc/self/status"));
     QVERIFY2(status.contains("Name:"), status.constData());
+}
+
+// A name of bytes that are not UTF-8, as a file dialog or a dropped address
+// gives it (U+FFFD in their place), is found again by its bytes, in a
+// folder of such a name too; one that reads like another name of its folder
+// is refused, saying why.
+void TestInputFile::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("neighbour"); // another name in the folder
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("Latin-1 name") << QByteArray("photos") << QByteArray("caf\xE9.png") << QByteArray("cafe.png")
+                                  << "read";
+    QTest::newRow("Latin-1 folder and name") << QByteArray("\xE9t\xE9") << QByteArray("caf\xE9.png")
+                                             << QByteArray("caf.png") << "read";
+    QTest::newRow("UTF-8 name") << QByteArray("photos") << QByteArray("caf\xC3\xA9.png") << QByteArray("caf\xE9.png")
+                                << "read";
+    QTest::newRow("two names that read alike") << QByteArray("photos") << QByteArray("caf\xE9.png")
+                                               << QByteArray("caf\xE8.png") << "EFOpenError";
+}
+
+void TestInputFile::namesThatAreNotUtf8()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, neighbour);
+    QFETCH(QString, outcome);
+    const QByteArray base = QFile::encodeName(m_dir->path()) + '/' + folder;
+    QCOMPARE(::mkdir(base.constData(), 0700), 0);
+    const QByteArray content("picture bytes");
+    for (const QByteArray &name : {file, neighbour}) {
+        const int fd = ::open((base + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+    const QString shown = QFile::decodeName(base + '/' + file);
+    const outcomes::Outcome result = outcomes::of([&] { return readWholeFile(shown) == content; });
+    const QByteArray found = nativeFileName(shown);
+    // Qt cannot remove names it cannot write back.
+    for (const QByteArray &name : {file, neighbour})
+        ::unlink((base + '/' + name).constData());
+    ::rmdir(base.constData());
+    if (outcome == QLatin1String("read")) {
+        QCOMPARE(result.kind, QStringLiteral("true"));
+        QCOMPARE(found, base + '/' + file);
+    } else {
+        QCOMPARE(result.kind, outcome);
+        QVERIFY2(result.message.contains(shown) && result.message.contains(ambiguousFileNameText()),
+                 qPrintable(result.message));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInputFile)

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <unistd.h>
 
 using deckwright::FramingDialog;
 using deckwright::FramingView;
@@ -66,6 +69,7 @@ private slots:
     void cardsLookAlike_data();
     void cardsLookAlike();
     void workAsideKeepsWindowsGoing();
+    void stopReachesWorkBetweenSteps();
 
 private:
     // The framing dialog opened on `slot` from its context menu, with
@@ -467,14 +471,21 @@ void TestEditorPhotos::waysToFraming_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("nativeName"); // the name's bytes when they are not UTF-8
 
-    QTest::newRow("right click") << "right click" << "scene.png";
-    QTest::newRow("menu key") << "menu key" << "scene.png";
-    QTest::newRow("shift F10") << "shift F10" << "scene.png";
-    QTest::newRow("Images menu, focused slot") << "Images" << "scene.png";
-    QTest::newRow("dropped photo of another size") << "drop" << "scene.png";
-    QTest::newRow("dropped photo of another kind") << "drop" << "scene.webp";
-    QTest::newRow("pasted photo of another size") << "paste" << "scene.jpg";
+    QTest::newRow("right click") << "right click" << "scene.png" << QByteArray();
+    QTest::newRow("menu key") << "menu key" << "scene.png" << QByteArray();
+    QTest::newRow("shift F10") << "shift F10" << "scene.png" << QByteArray();
+    QTest::newRow("Images menu, focused slot") << "Images" << "scene.png" << QByteArray();
+    QTest::newRow("dropped photo of another size") << "drop" << "scene.png" << QByteArray();
+    QTest::newRow("dropped photo of another kind") << "drop" << "scene.webp" << QByteArray();
+    QTest::newRow("pasted photo of another size") << "paste" << "scene.jpg" << QByteArray();
+    // An old "café.jpg" in Latin-1: the dialog shows U+FFFD for its "é",
+    // an address carries the byte as "%E9".
+    const QByteArray latin1("caf\xE9.jpg");
+    QTest::newRow("Images menu, name in Latin-1") << "Images" << "scene.jpg" << latin1;
+    QTest::newRow("dropped, name in Latin-1") << "drop" << "scene.jpg" << latin1;
+    QTest::newRow("pasted, name in Latin-1") << "paste" << "scene.jpg" << latin1;
 }
 
 // Every way ends in the framing dialog for the same slot; OK stores the card.
@@ -482,9 +493,17 @@ void TestEditorPhotos::waysToFraming()
 {
     QFETCH(QString, way);
     QFETCH(QString, fileName);
+    QFETCH(QByteArray, nativeName);
     deckwright::TForm1 &form = m_editor->form();
     constexpr int slot = 6;
-    const QString path = photo(fileName);
+    QString path = photo(fileName);
+    QUrl address = QUrl::fromLocalFile(path);
+    if (!nativeName.isEmpty()) {
+        const QByteArray native = QFile::encodeName(m_dir->path()) + '/' + nativeName;
+        QCOMPARE(::rename(QFile::encodeName(path).constData(), native.constData()), 0);
+        path = QFile::decodeName(native);
+        address = QUrl::fromEncoded("file://" + native.toPercentEncoding("/"));
+    }
     FakeDialogs &dialogs = m_editor->dialogs;
     dialogs.drivers << [](QDialog &dialog) { accept(dialog); };
     const bool fromFile = way != QLatin1String("drop") && way != QLatin1String("paste");
@@ -521,7 +540,7 @@ void TestEditorPhotos::waysToFraming()
                           form.imagesMenu()->actionGeometry(form.framePhotoAction()).center());
     } else if (way == QLatin1String("drop")) {
         auto data = std::make_unique<QMimeData>();
-        data->setUrls({QUrl::fromLocalFile(path)});
+        data->setUrls({address});
         QDragEnterEvent enter(view->rect().center(), Qt::CopyAction, data.get(), Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &enter);
         QVERIFY(enter.isAccepted());
@@ -530,7 +549,7 @@ void TestEditorPhotos::waysToFraming()
         QCoreApplication::sendPostedEvents();
     } else {
         auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(path)});
+        data->setUrls({address});
         QGuiApplication::clipboard()->setMimeData(data);
         m_editor->press(Qt::Key_V, Qt::ControlModifier);
         QGuiApplication::clipboard()->clear();
@@ -548,6 +567,9 @@ void TestEditorPhotos::waysToFraming()
     QVERIFY(near(stored(form, slot, {15, 15}), photoTopLeft));
     QVERIFY(near(stored(form, slot, {85, 145}), photoBottomRight));
     QCOMPARE(m_editor->focused(), view);
+    // Qt cannot remove names it cannot write back.
+    if (!nativeName.isEmpty())
+        ::unlink((QFile::encodeName(m_dir->path()) + '/' + nativeName).constData());
 }
 
 // The click keeps the picture dialog's rules: a photo of another size is
@@ -815,6 +837,32 @@ void TestEditorPhotos::workAsideKeepsWindowsGoing()
     QVERIFY_THROWS_EXCEPTION(EDecodeError, deckwright::runAside(progress, [](const deckwright::StepReport &) -> int {
         throw EDecodeError(QStringLiteral("illisible"));
     }));
+}
+
+// A decoder asks between rows, far more often than the bar moves: a step
+// already answered is answered again at once, without the windows, and a
+// stop asked through the box reaches the work without a new step.
+void TestEditorPhotos::stopReachesWorkBetweenSteps()
+{
+    struct Box final : Progress {
+        bool advance(int done, int total) override
+        {
+            steps.append({done, total});
+            return true;
+        }
+        bool poll() override { return ++polls < 5; } // "Annuler" at the fifth look
+        QList<std::pair<int, int>> steps;
+        int polls = 0;
+    } box;
+    const int asked = deckwright::runAside(box, [](const deckwright::StepReport &report) {
+        int calls = 0;
+        QDeadlineTimer deadline(5000);
+        while (report(1, 2) && !deadline.hasExpired())
+            ++calls;
+        return deadline.hasExpired() ? -1 : calls;
+    });
+    QVERIFY(asked >= 1);
+    QCOMPARE(box.steps, (QList<std::pair<int, int>>{{1, 2}}));
 }
 
 QTEST_MAIN(TestEditorPhotos)

@@ -101,6 +101,9 @@ void CardQualityTest::matchesAFullResolutionReference_data()
     QTest::newRow("png 1500x1100, fill") << QSize(1500, 1100) << QByteArray("png") << Framing{};
     QTest::newRow("png 1500x1100, zoomed") << QSize(1500, 1100) << QByteArray("png") << Framing{2, 3, {20, 10}};
     QTest::newRow("webp 1600x1200, fill") << QSize(1600, 1200) << QByteArray("webp") << Framing{};
+    // Read at a reduced scale and over the frame's part alone, as a JPEG is.
+    QTest::newRow("webp 1600x1200, zoomed in a corner") << QSize(1600, 1200) << QByteArray("webp") << Framing{0, 4, {400, 400}};
+    QTest::newRow("webp 1001x751, turned, zoomed") << QSize(1001, 751) << QByteArray("webp") << Framing{1, 2.2, {-40, 30}};
     QTest::newRow("png 60x90, enlarged") << QSize(60, 90) << QByteArray("png") << Framing{};
 }
 

@@ -1,3 +1,4 @@
+#include "craftedphotos.h"
 #include "craftedpictures.h"
 #include "framepainting.h"
 #include "outcomes.h"
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace photofixtures;
 
@@ -100,6 +103,61 @@ QByteArray jpegWithScans(const QByteArray &jpeg, int scans)
     return jpeg.left(sos) + scan.repeated(scans) + jpeg.right(2);
 }
 
+// A picture of one colour, which a JPEG keeps in its DC coefficients
+// alone.
+QImage flat(QSize size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A GIF whose codes stop after half its picture, with the end code.
+QByteArray gifEndingEarly()
+{
+    QByteArray bytes = gif({gifFrame(QSize(64, 48), 0)}, gifPalette);
+    // The codes are 3 bits wide throughout; cut the data blocks' contents
+    // in the middle and close them with an end code (5) and a terminator.
+    const qsizetype data = 13 + 12 + 10 + 1; // header, table, descriptor, code size
+    QByteArray codes;
+    for (qsizetype at = data; bytes[at] != '\0'; at += 1 + static_cast<unsigned char>(bytes[at]))
+        codes += bytes.mid(at + 1, static_cast<unsigned char>(bytes[at]));
+    codes.truncate(codes.size() / 2 / 3 * 3); // whole groups of eight codes
+    codes += char(5);
+    QByteArray cut = bytes.left(data);
+    for (qsizetype at = 0; at < codes.size(); at += 255)
+        cut += char(codes.mid(at, 255).size()) + codes.mid(at, 255);
+    return cut + '\0' + char(0x3B);
+}
+
+// Clear codes, and nothing else, for a 64 x 48 picture.
+QByteArray gifOfClearCodes()
+{
+    QByteArray bytes = gif({gifFrame(QSize(64, 48), 0)}, gifPalette);
+    const qsizetype data = 13 + 12 + 10 + 1;
+    // 3-bit clear codes (4): 100 100 100 100 100 100 100 100, in 3 bytes.
+    const QByteArray clears = QByteArray("\x24\x49\x92", 3).repeated(85);
+    QByteArray made = bytes.left(data);
+    for (int i = 0; i < 100; ++i)
+        made += char(clears.size()) + clears;
+    return made + '\0' + char(0x3B);
+}
+
+QByteArray pdf()
+{
+    return QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n%%EOF\n");
+}
+
+QByteArray webPage()
+{
+    return QByteArray("<!DOCTYPE html>\n<html><head><title>photo.jpg</title></head><body>Not Found</body></html>\n");
+}
+
+QByteArray tiff()
+{
+    return QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(200, '\0');
+}
+
 // Qt's 24-bit BMP with its last rows gone.
 QByteArray bmpMissingRows(const QImage &image)
 {
@@ -126,7 +184,13 @@ private slots:
     void textChunksAreNeverInflated();
     void opensOnlyRegularFiles_data();
     void opensOnlyRegularFiles();
+    void readsOddButWholeFiles_data();
+    void readsOddButWholeFiles();
+    void reads16BitRgbaPngOf30Megapixels();
     void reportsProgressAndCancels();
+    void stopsWithinTheDecode_data();
+    void stopsWithinTheDecode();
+    void opensNamesThatAreNotUtf8();
     void fitFillsTheBorder();
     void paintsTheFrameFromThePreview_data();
     void paintsTheFrameFromThePreview();
@@ -287,9 +351,38 @@ void PhotoSourceTest::refusesHostileBytes_data()
     QTest::newRow("progressive jpeg of 40 megapixels")
         << "web.jpg" << progressiveClaiming(picture, 8000, 5000) << tooLarge;
     QTest::newRow("jpeg of 101 scans") << "scans.jpg" << jpegWithScans(jpeg, 101) << QStringLiteral("trop de passes");
+    QTest::newRow("progressive jpeg of one scan, 40 megapixels")
+        << "dc.jpg" << craftedphotos::jpegClaiming(craftedphotos::jpegWithScans(picture, craftedphotos::Scans::ProgressiveDcOnly), 8000, 5000)
+        << QStringLiteral("est lue en entier");
+    QTest::newRow("jpeg of one scan a colour, 40 megapixels")
+        << "apart.jpg" << craftedphotos::jpegClaiming(craftedphotos::jpegWithScans(picture, craftedphotos::Scans::OnePerComponent), 8000, 5000)
+        << QStringLiteral("est lue en entier");
+    QTest::newRow("jpeg with 100 000 empty comments")
+        << "storm.jpg" << crafted::jpegWithSegments(jpeg, crafted::emptyComments(100000))
+        << QStringLiteral("plus de 1000 segments de métadonnées");
+    QTest::newRow("jpeg with 20 MB of application data")
+        << "heavy.jpg"
+        << crafted::jpegWithSegments(jpeg, crafted::jpegSegment(0xE1, QByteArray(65000, 'x')).repeated(330))
+        << QStringLiteral("les métadonnées dépassent 16 Mo");
+    QTest::newRow("jpeg whose data stops early, its end marker put back")
+        << "grey.jpg" << craftedphotos::jpegEndingEarly(jpeg, 0.5) << early;
+    QTest::newRow("progressive jpeg whose last scan stops early")
+        << "greyweb.jpg" << craftedphotos::jpegEndingEarly(progressiveJpeg(picture), 0.5) << early;
+    QTest::newRow("tiff named .jpg") << "scan.jpg" << tiff() << QStringLiteral("ce n'est pas une image JPEG");
+    QTest::newRow("pdf named .jpg") << "facture.jpg" << pdf() << QStringLiteral("ce n'est pas une image JPEG");
+    QTest::newRow("web page named .jpg") << "photo.jpg" << webPage() << QStringLiteral("ce n'est pas une image JPEG");
+    QTest::newRow("png named .gif") << "anim.gif" << encode(picture, "png") << QStringLiteral("ce n'est pas une image GIF");
+    QTest::newRow("pdf named .bmp") << "plan.bmp" << pdf() << QStringLiteral("ce n'est pas une image BMP");
+    QTest::newRow("gif whose codes end before its picture is full") << "half.gif" << gifEndingEarly() << early;
+    QTest::newRow("gif of clear codes alone") << "clear.gif" << gifOfClearCodes()
+                                              << QStringLiteral("données compressées de l'image sont invalides");
+    QTest::newRow("png with 1 GB of zeros compressed after its rows")
+        << "stall.png" << crafted::pngStallingAfterRows(200, 150, 1024 * 1024)
+        << QStringLiteral("continuent sur");
     QTest::newRow("jpeg named .png") << "photo.png" << jpeg << QStringLiteral("PNG");
-    QTest::newRow("png without IEND") << "cut.png" << cut(encode(picture, "png"), 0.7) << early;
-    QTest::newRow("png with its pixel data cut") << "short.png" << pngWithShortIdat(picture) << QStringLiteral("illisibles");
+    QTest::newRow("png without IEND") << "cut.png" << cut(encode(picture, "png"), 0.7)
+                                      << QStringLiteral("s'arrêtent au milieu d'un bloc « IDAT »");
+    QTest::newRow("png with its pixel data cut") << "short.png" << pngWithShortIdat(picture) << early;
     QTest::newRow("png of 60000 x 60000") << "huge.png" << crafted::pngClaiming(QSize(60000, 60000)) << tooLarge;
     QTest::newRow("png of 40 megapixels") << "big.png" << crafted::pngClaiming(QSize(8000, 5000)) << tooLarge;
     QTest::newRow("bmp missing rows") << "rows.bmp" << bmpMissingRows(picture) << early;
@@ -299,7 +392,7 @@ void PhotoSourceTest::refusesHostileBytes_data()
     QTest::newRow("bmp of 30000 x 30000") << "huge.bmp" << crafted::bmpClaimingSize(encode(picture, "bmp"), 30000, 30000) << early;
     QTest::newRow("gif cut in its data") << "cut.gif" << cut(gif({gifFrame(QSize(64, 48), 0)}, gifPalette), 0.5) << early;
     QTest::newRow("webp cut short") << "cut.webp" << cut(encode(picture, "webp"), 0.5) << early;
-    QTest::newRow("empty jpeg") << "empty.jpg" << QByteArray() << early;
+    QTest::newRow("empty jpeg") << "empty.jpg" << QByteArray() << QStringLiteral("le fichier est vide");
     QTest::newRow("heic") << "IMG_0042.HEIC" << QByteArray("....ftypheic") << QStringLiteral("heif-convert IMG_0042.HEIC IMG_0042.jpg");
     QTest::newRow("heif") << "photo.heif" << QByteArray() << QStringLiteral("ne sait pas lire");
     QTest::newRow("tiff") << "scan.tif" << QByteArray("II*\0", 4) << QStringLiteral("WebP (.webp) et GIF (.gif)");
@@ -341,6 +434,7 @@ void PhotoSourceTest::opensOnlyRegularFiles_data()
     QTest::newRow("folder") << "folder" << "EFOpenError" << "pas un fichier ordinaire";
     QTest::newRow("missing") << "missing" << "EFOpenError" << "n'existe pas";
     QTest::newRow("over 64 MB") << "large" << "EReadError" << "trop grand pour une photo";
+    QTest::newRow("unreadable special file") << "unreadable" << "EReadError" << "erreur d'entrée-sortie";
 }
 
 void PhotoSourceTest::opensOnlyRegularFiles()
@@ -356,6 +450,8 @@ void PhotoSourceTest::opensOnlyRegularFiles()
         QVERIFY(QFile::link("/dev/zero", path));
     else if (kind == "folder")
         QVERIFY(QDir(dir.path()).mkdir(kind + ".jpg"));
+    else if (kind == "unreadable")
+        QVERIFY(QFile::link("/proc/self/mem", path)); // a regular file whose first bytes cannot be read
     else if (kind == "large") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(maxPhotoFileSize + 1));
@@ -363,6 +459,71 @@ void PhotoSourceTest::opensOnlyRegularFiles()
     const outcomes::Outcome outcome = outcomes::of([&] { return PhotoSource::open(path).has_value(); });
     QCOMPARE(outcome.kind, errorClass);
     QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+}
+
+// Files that look like an attack and are none: they read, at the cost of
+// their pixels, in the right colours.
+void PhotoSourceTest::readsOddButWholeFiles_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QRgb>("centre");
+    QTest::addColumn<QRgb>("corner");
+    const QRgb blue = qRgb(60, 110, 200);
+    const QImage picture = flat(QSize(240, 160), blue);
+    const QByteArray jpeg = encode(picture, "jpeg", 95);
+    QTest::newRow("progressive jpeg of one scan")
+        << "dc.jpg" << craftedphotos::jpegWithScans(picture, craftedphotos::Scans::ProgressiveDcOnly) << blue << blue;
+    QTest::newRow("jpeg of one scan a colour")
+        << "apart.jpg" << craftedphotos::jpegWithScans(picture, craftedphotos::Scans::OnePerComponent) << blue << blue;
+    QTest::newRow("jpeg with 900 comments")
+        << "notes.jpg" << crafted::jpegWithSegments(jpeg, crafted::emptyComments(900)) << blue << blue;
+    // The profiles are no profiles: read, the colours would change.
+    QTest::newRow("jpeg with a colour profile of 6 MB")
+        << "profile.jpg" << crafted::jpegWithSegments(jpeg, crafted::profileSegments(6 * 1024 * 1024))
+        << blue << blue;
+    QTest::newRow("webp with a colour profile of 6 MB")
+        << "profile.webp" << craftedphotos::webpWithProfile(encode(picture, "webp", 100), picture.size(), 6 * 1024 * 1024)
+        << blue << blue;
+    QTest::newRow("png whose profile inflates to 6 MB")
+        << "profile.png"
+        << crafted::withChunks(encode(picture, "png"),
+                               crafted::pngChunk("iCCP", QByteArray("bombe\0\0", 7) + qCompress(QByteArray(6 * 1024 * 1024, 'x'), 9).mid(4)))
+        << blue << blue;
+    QTest::newRow("gif whose codes go on for 4 MB after its picture")
+        << "long.gif" << craftedphotos::gifGoingOnAfterItsPicture(picture.size(), blue, 4 * 1024 * 1024) << blue << blue;
+    // A first frame on the middle of the canvas: the rest is transparent,
+    // laid over white.
+    const QImage frame = flat(QSize(120, 80), blue);
+    QTest::newRow("animated webp, its first frame on part of the canvas")
+        << "anim.webp"
+        << craftedphotos::animatedWebp(picture.size(), {{encode(frame, "webp", 100), frame.size(), QPoint(60, 40)},
+                                                        {encode(flat(frame.size(), qRgb(255, 0, 0)), "webp", 100),
+                                                         frame.size(), QPoint(0, 0)}})
+        << blue << qRgb(255, 255, 255);
+}
+
+void PhotoSourceTest::readsOddButWholeFiles()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QRgb, centre);
+    QFETCH(QRgb, corner);
+    const PhotoSource photo = PhotoSource::fromBytes(bytes, fileName);
+    QCOMPARE(photo.size(), QSize(240, 160));
+    const QImage &preview = photo.preview();
+    QVERIFY2(nearColour(preview.pixel(120, 80), centre, 3), qPrintable(describe(preview.pixel(120, 80))));
+    QVERIFY2(nearColour(preview.pixel(2, 2), corner, 3), qPrintable(describe(preview.pixel(2, 2))));
+}
+
+// 8 bytes a pixel: Qt's reader would need 240 MB, past its bound. It is
+// read with its samples reduced to 8 bits, as any PNG of its size.
+void PhotoSourceTest::reads16BitRgbaPngOf30Megapixels()
+{
+    const QByteArray png = craftedphotos::png16Rgba(QSize(6000, 5000), 0x3C3C, 0x6E6E, 0xC8C8, 0xFFFF);
+    const PhotoSource photo = PhotoSource::fromBytes(png, QStringLiteral("panorama.png"));
+    QCOMPARE(photo.size(), QSize(6000, 5000));
+    QCOMPARE(photo.preview().pixel(500, 400), qRgb(0x3C, 0x6E, 0xC8));
 }
 
 void PhotoSourceTest::reportsProgressAndCancels()
@@ -387,6 +548,81 @@ void PhotoSourceTest::reportsProgressAndCancels()
     int calls = 0;
     QVERIFY(!PhotoSource::open(path, [&](int) { return ++calls < 2; }));
     QCOMPARE(calls, 2);
+}
+
+// "Annuler" is heard while the picture decodes, not only once it is done:
+// the decoders are asked between rows or slices of data. A stop asked once
+// decoding has begun ends the reading there.
+void PhotoSourceTest::stopsWithinTheDecode_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    const QImage picture = scene(QSize(1600, 1200));
+    QTest::newRow("jpeg") << "photo.jpg" << encode(picture, "jpeg", 90);
+    QTest::newRow("progressive jpeg") << "web.jpg" << progressiveJpeg(picture);
+    QTest::newRow("png") << "photo.png" << encode(picture, "png");
+    QTest::newRow("lossy webp") << "photo.webp" << encode(picture, "webp", 90);
+    QTest::newRow("lossless webp") << "photo.webp" << encode(picture, "webp", 100);
+    QTest::newRow("bmp") << "photo.bmp" << encode(picture, "bmp");
+    QTest::newRow("gif") << "photo.gif" << gif({gifFrame(QSize(400, 300), 0)}, gifPalette);
+}
+
+void PhotoSourceTest::stopsWithinTheDecode()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    QList<int> asked;
+    bool stopped = false;
+    bool askedAfterStop = false;
+    const std::optional<PhotoSource> photo = PhotoSource::open(path, [&](int percent) {
+        askedAfterStop = askedAfterStop || stopped;
+        asked.append(percent);
+        stopped = percent > 50;
+        return !stopped;
+    });
+    QVERIFY(!photo);
+    QVERIFY(stopped);
+    QVERIFY2(asked.last() > 50 && asked.last() < 100, qPrintable(QString::number(asked.last())));
+    QVERIFY(!askedAfterStop);
+}
+
+// A name of bytes that are not UTF-8 reads with U+FFFD in their place,
+// wherever it comes from, and is found again by those bytes; one that
+// cannot be told from another name of its folder is refused, saying why.
+void PhotoSourceTest::opensNamesThatAreNotUtf8()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/Vacances \xE9t\xE9";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray jpeg = encode(scene(QSize(300, 200)), "jpeg");
+    const auto write = [&](const QByteArray &native) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const bool written = fd >= 0 && ::write(fd, jpeg.constData(), size_t(jpeg.size())) == jpeg.size();
+        if (fd >= 0)
+            ::close(fd);
+        return written;
+    };
+    QVERIFY(write(folder + "/caf\xE9.jpg"));
+    const QString shown = QFile::decodeName(folder + "/caf\xE9.jpg");
+    QVERIFY(shown.contains(QChar(0xFFFD)));
+    const std::optional<PhotoSource> photo = PhotoSource::open(shown);
+    QVERIFY(photo);
+    QCOMPARE(photo->size(), QSize(300, 200));
+
+    QVERIFY(write(folder + "/caf\xE8.jpg"));
+    const outcomes::Outcome outcome = outcomes::of([&] { return PhotoSource::open(shown).has_value(); });
+    // Qt cannot remove names it cannot write back.
+    for (const char *name : {"/caf\xE9.jpg", "/caf\xE8.jpg"})
+        ::unlink((folder + name).constData());
+    ::rmdir(folder.constData());
+    QCOMPARE(outcome.kind, QStringLiteral("EFOpenError"));
+    QVERIFY2(outcome.message.contains(QStringLiteral("n'est pas écrit en UTF-8")), qPrintable(outcome.message));
 }
 
 void PhotoSourceTest::fitFillsTheBorder()

@@ -2,6 +2,7 @@
 #include "computerplayer.h"
 #include "playerssettings.h"
 #include "scoreboard.h"
+#include "togethertexts.h"
 
 #include <QComboBox>
 
@@ -114,6 +115,7 @@ private slots:
     void computerNamedWhenItTakesASeat();
     void strangeSettingsReadAsDefaults_data();
     void strangeSettingsReadAsDefaults();
+    void namesSaidAsTyped();
     void parentAndChildTakeTurns();
     void endOfGame_data();
     void endOfGame();
@@ -280,6 +282,18 @@ void TestGameTogether::strangeSettingsReadAsDefaults()
     written.Rows[3] = {QString::fromUtf8("Élise"), TPlayerKind::Computer, TStrength::Easy, 0};
     zelki::writePlayers(settings, written);
     QCOMPARE(zelki::readPlayers(settings), written);
+}
+
+// A name is text, whatever signs it holds.
+void TestGameTogether::namesSaidAsTyped()
+{
+    TTogetherState state;
+    state.Players = {{"100%2", TPlayerKind::Person, TStrength::Medium, 1}, {"A&B %1", TPlayerKind::Person, TStrength::Medium, 0}};
+    QCOMPARE(zelki::scoresText(state), QString("100%2 : 1, A&B %1 : 0"));
+    state.CurrentPlayer = 1;
+    QCOMPARE(zelki::togetherStatus(state), QString::fromUtf8("À A&B %1 de jouer. 100%2 : 1, A&B %1 : 0"));
+    state.Winners = {0, 1};
+    QCOMPARE(zelki::winnersText(state), QString::fromUtf8("Égalité : 100%2 et A&B %1 gagnent"));
 }
 
 // A parent with the mouse and a child with the keys: a pair scores and the

@@ -1,7 +1,8 @@
 #pragma once
 
 // Picture files made byte by byte where QImage cannot write what a test
-// needs: PNG, JPEG and BMP whose headers lie about their size, PNG chunks
+// needs: PNG, JPEG and BMP whose headers lie about their size, JPEG
+// segments (comments, colour profiles) by the thousand, PNG chunks
 // with their CRC, a PNG that carries text chunks, a PNG whose compressed
 // data goes on long after its last row, a 16-bit PNG with a transparent
 // colour, BMPs with alpha, stored top row first or run-length encoded.
@@ -71,6 +72,45 @@ inline QByteArray jpegClaimingSize(QByteArray jpeg, quint16 width, quint16 heigh
     qToBigEndian(height, jpeg.data() + sof + 5);
     qToBigEndian(width, jpeg.data() + sof + 7);
     return jpeg;
+}
+
+// A segment with `marker` (0xE0 to 0xEF, 0xFE) and its data.
+inline QByteArray jpegSegment(unsigned char marker, const QByteArray &data)
+{
+    QByteArray segment(4, '\0');
+    segment[0] = char(0xFF);
+    segment[1] = char(marker);
+    qToBigEndian<quint16>(quint16(data.size() + 2), segment.data() + 2);
+    return segment + data;
+}
+
+// The JPEG with `segments` right after its start marker.
+inline QByteArray jpegWithSegments(const QByteArray &jpeg, const QByteArray &segments)
+{
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// `count` empty comments: 4 bytes each.
+inline QByteArray emptyComments(int count)
+{
+    return jpegSegment(0xFE, {}).repeated(count);
+}
+
+// A colour profile of `size` bytes (its contents no profile) in the APP2
+// segments that carry one, 65519 bytes of it in each.
+inline QByteArray profileSegments(qsizetype size)
+{
+    constexpr qsizetype perSegment = 65519;
+    const int count = int((size + perSegment - 1) / perSegment);
+    QByteArray segments;
+    for (int i = 0; i < count; ++i) {
+        QByteArray data("ICC_PROFILE", 12);
+        data += char(i + 1);
+        data += char(count);
+        data += QByteArray(qMin(perSegment, size - i * perSegment), char(0x5A));
+        segments += jpegSegment(0xE2, data);
+    }
+    return segments;
 }
 
 inline QByteArray bmpClaimingSize(QByteArray bmp, qint32 width, qint32 height)

@@ -269,6 +269,15 @@ bool finish(Session &s, bool wholePicture)
     }
 }
 
+// After a step that failed: nothing when the reading was stopped, else the
+// refusal.
+std::optional<QImage> stoppedOr(const Session &s, const QString &name)
+{
+    if (s.failure == Failure::Stopped)
+        return std::nullopt;
+    fail(s, name);
+}
+
 // The orientation (1 to 8) of an EXIF block, 1 when it says none: the
 // Orientation tag of the first image directory, a SHORT.
 int exifOrientation(const JOCTET *data, size_t length)
@@ -351,22 +360,24 @@ std::optional<QImage> readJpeg(const QByteArray &bytes, const QString &name, QRe
     Q_ASSERT(eighths >= 1 && eighths <= 8);
     Decompressor jpeg(bytes, &progress);
     Session &s = jpeg.session();
-    if (!jpeg.isValid() || !readHeader(s, withProfile))
+    if (!jpeg.isValid())
         fail(s, name);
+    if (!readHeader(s, withProfile))
+        return stoppedOr(s, name);
 
     QColorSpace space;
     if (withProfile) {
         JOCTET *profile = nullptr;
         unsigned length = 0;
         if (!readProfile(s, &profile, &length))
-            fail(s, name);
+            return stoppedOr(s, name);
         if (profile) {
             space = QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char *>(profile), int(length)));
             std::free(profile);
         }
     }
     if (!calculateSize(s, eighths))
-        fail(s, name);
+        return stoppedOr(s, name);
     const qint64 width = s.info.output_width;
     const qint64 height = s.info.output_height;
     if (clip.isNull())
@@ -383,16 +394,13 @@ std::optional<QImage> readJpeg(const QByteArray &bytes, const QString &name, QRe
         failDecode(name, QStringLiteral("JPEG"), systemErrorText(ENOMEM));
     JDIMENSION left = JDIMENSION(x0);
     if (!start(s, &left, JDIMENSION(x1 - x0), JDIMENSION(y0)))
-        fail(s, name);
+        return stoppedOr(s, name);
     const bool cmyk = s.info.out_color_space == JCS_CMYK;
     std::vector<JSAMPLE> row(size_t(s.info.output_width) * size_t(s.info.output_components));
     const size_t skip = size_t(x0 - qint64(left));
     for (qint64 y = y0; y < y1; ++y) {
-        if (!readRow(s, row.data())) {
-            if (s.failure == Failure::None)
-                fail(s, name);
-            break;
-        }
+        if (!readRow(s, row.data()))
+            return stoppedOr(s, name);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(y - y0)));
         if (!cmyk) {
             std::memcpy(out, row.data() + skip * 4, size_t(image.width()) * 4);
@@ -406,12 +414,8 @@ std::optional<QImage> readJpeg(const QByteArray &bytes, const QString &name, QRe
             out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
         }
     }
-    if (s.failure == Failure::None && !finish(s, y1 == height))
-        fail(s, name);
-    if (s.failure == Failure::Stopped)
-        return std::nullopt;
-    if (s.failure != Failure::None)
-        fail(s, name);
+    if (!finish(s, y1 == height))
+        return stoppedOr(s, name);
     image.setColorSpace(space);
     return image;
 }

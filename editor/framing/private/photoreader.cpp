@@ -158,11 +158,11 @@ std::optional<QImage> readPhoto(const QByteArray &bytes, const char *format, con
     } else {
         StrictReader strict(bytes, format, progress);
         image = strict.reader().read();
-        if (image->isNull()) {
-            if (strict.wasStopped())
-                return std::nullopt;
+        // Qt's BMP reader goes on over rows it could not read.
+        if (strict.wasStopped())
+            return std::nullopt;
+        if (image->isNull())
             failDecode(name, label, QStringLiteral("les données de l'image sont corrompues"));
-        }
     }
     if (!image)
         return std::nullopt;
