@@ -67,9 +67,9 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                 if (!photo)
                     return std::nullopt;
                 const SubjectFrame first = frameOnSubject(photo->preview(), photo->size());
-                PhotoCard picture{slot, card.picture, *photo, first.geometry, defaultBorder(*photo), {},
-                                  first.guess.sure};
+                PhotoCard picture{slot, card.picture, *photo, first.geometry, defaultBorder(*photo), {}};
                 picture.side = side;
+                picture.subjectSure = first.guess.sure;
                 picture.card = photo->renderCard(picture.geometry, picture.border);
                 picture.word = sideWord(card, other);
                 made.append(std::move(picture));

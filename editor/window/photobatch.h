@@ -29,12 +29,12 @@ struct PhotoCard {
     FrameGeometry geometry;
     QColor border;
     QImage card;
-    // False while the card stands as the finder framed it without being
-    // sure of the subject (subjectfinder.h): the review asks for a look.
-    bool subjectSure = true;
     CardSide side = CardSide::First;
     QString text{}; // a word card's text: such a card has no photo to frame again
     QString word{}; // the word the card brings to its slot, in a list
+    // False while the card stands as the finder framed it without being
+    // sure of the subject (subjectfinder.h): the review asks for a look.
+    bool subjectSure = true;
 };
 
 // What a batch of photos gave: the cards, in photoFillOrder, and what was
