@@ -529,10 +529,13 @@ void TestGameStartUp::window()
     QCOMPARE(partie[3]->text(), QString("&Quitter"));
     QCOMPARE(partie[3]->shortcut(), QKeySequence("Ctrl+Q"));
     const QList<QAction *> options = game->optionsMenu()->actions();
-    QCOMPARE(options.size(), 1);
+    QCOMPARE(options.size(), 2);
     QCOMPARE(options[0]->text(), QString("&Ensembles"));
     QCOMPARE(options[0]->menu(), game->setsMenu());
     QVERIFY(options[0]->shortcut().isEmpty());
+    QCOMPARE(options[1], game->showWordsAction());
+    QCOMPARE(options[1]->text(), QString("Afficher les &mots"));
+    QVERIFY(options[1]->isCheckable());
     for (const QList<QAction *> &menu : {bar, partie, options})
         QVERIFY2(!accessLettersClash(menu), qPrintable(menu.first()->text()));
 
