@@ -726,7 +726,7 @@ void TestGameStartUp::choosingABrokenSet()
 // opens a chooser, which a keyboard finds a set in by part of its name.
 void TestGameStartUp::manySetsThroughTheChooser()
 {
-    constexpr int count = 40;
+    static constexpr int count = 40;
     QTemporaryDir root;
     const QDir dir(root.path());
     fixtures::writeSet(dir, "Default.zdk", "Base (defaut)", defaultBase);
@@ -751,7 +751,7 @@ void TestGameStartUp::manySetsThroughTheChooser()
     // However many sets there are, the open menu fits on the screen.
     QVERIFY(window.setsMenu()->sizeHint().height() <= window.screen()->availableGeometry().height());
 
-    dialogs.drivers.append([count](QDialog &dialog) {
+    dialogs.drivers.append([](QDialog &dialog) {
         auto *chooser = qobject_cast<zelki::SetChooser *>(&dialog);
         QVERIFY(chooser);
         QCOMPARE(chooser->list()->model()->rowCount(), count);
