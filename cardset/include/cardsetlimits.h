@@ -49,12 +49,12 @@ inline constexpr qint64 maxPngDataPastRows = 16 * 1024;
 // a reader walk millions of empty records.
 inline constexpr int maxCardsSetRecords = 256;
 
-// The most bytes a set's extension may span. Records are read one at a
-// time, each known type under its own bound (a FACE as a classic entry, a
-// WORD in 160 bytes), and unknown ones are skipped unread, so this bound
-// spares no memory: it only says how far a footer may reach back. It holds
-// nine faces of maxCardsSetEntrySize and, for a later type, nineteen
-// sharper pictures of 600 x 960 stored raw (2.3 MB each), with room left.
+// How far back a footer may reach. It spares no memory: records are read
+// at once only up to what nine faces and nineteen words take (about 9 MB),
+// a later version's larger extension record by record, each known type
+// under its own bound and unknown ones unread. It holds nine faces of
+// maxCardsSetEntrySize and, for a later type, nineteen sharper pictures of
+// 600 x 960 stored raw (2.3 MB each), with room left.
 inline constexpr quint32 maxCardsSetExtensionSize = 64 * 1024 * 1024;
 
 // A JPEG may carry at most this many application segments and comments
