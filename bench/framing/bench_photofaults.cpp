@@ -131,6 +131,7 @@ struct Case {
     std::function<QByteArray()> crafted;
     QString realName;
     std::function<QByteArray()> real;
+    bool judged = true; // false: a figure for comparison, both files real
 };
 
 } // namespace
@@ -186,7 +187,7 @@ int main(int argc, char **argv)
         // small it is read: what a real lossless photo costs too.
         {"6. WebP sans perte, 6000 x 5000 (contre : avec perte)", "lossless.webp",
          [&] { return encoded(photofixtures::scene(full), "webp", 100); },
-         "lossy.webp", [&] { return encoded(photofixtures::scene(full), "webp", 90); }},
+         "lossy.webp", [&] { return encoded(photofixtures::scene(full), "webp", 90); }, false},
         {"6. WebP animée sans perte, 6000 x 5000", "anim.webp",
          [&] {
              const QByteArray frame = encoded(photofixtures::scene(full), "webp", 100);
@@ -229,7 +230,7 @@ int main(int argc, char **argv)
         const bool ok = ofCrafted.finished && extraCpu <= 1 && extraMb <= 64;
         std::printf("%-52s %-26s %-26s %+6.2f s %+7.1f Mo  %s  (%s)\n", c.what,
                     qPrintable(figure(ofCrafted, idle)), qPrintable(figure(ofReal, idle)), extraCpu, extraMb,
-                    ok ? "ok" : "MISSED", qPrintable(ofCrafted.outcome));
+                    !c.judged ? "pour mémoire" : ok ? "ok" : "MISSED", qPrintable(ofCrafted.outcome));
     }
 
     std::printf("\nArrêt demandé 30 ms après le début du décodage d'une vraie photo (cible <= 100 ms) :\n");
@@ -240,7 +241,7 @@ int main(int argc, char **argv)
         {"WebP avec perte 4000 x 3000", dir.filePath("photo.webp")},
         {"WebP sans perte 4000 x 3000", dir.filePath("photo-lossless.webp")},
         {"BMP 4000 x 3000", dir.filePath("photo.bmp")},
-        {"GIF 1000 x 750", dir.filePath("short.gif")},
+        {"GIF 3000 x 2000", dir.filePath("large.gif")},
     };
     writeInChild(dir.filePath("web.jpg"), [] {
         QByteArray bytes;
@@ -253,6 +254,9 @@ int main(int argc, char **argv)
     });
     writeInChild(dir.filePath("photo.bmp"), [&] { return encoded(grainy(photo), "bmp"); });
     writeInChild(dir.filePath("photo.webp"), [&] { return encoded(grainy(photo), "webp"); });
+    writeInChild(dir.filePath("large.gif"), [] {
+        return craftedphotos::gifGoingOnAfterItsPicture(QSize(3000, 2000), qRgb(60, 110, 200), 0);
+    });
     writeInChild(dir.filePath("photo-lossless.webp"), [&] { return encoded(grainy(photo), "webp", 100); });
     writeInChild(dir.filePath("scene.png"), [&] { return encoded(photofixtures::scene(full), "png", -1); });
     for (const auto &[what, path] : stops) {
