@@ -27,7 +27,7 @@ namespace {
 constexpr size_t smallestSlice = 1024;
 constexpr size_t firstSlices = 64 * 1024;
 constexpr size_t largestSlice = 4 * 1024 * 1024;
-constexpr double sliceTime = 20; // milliseconds
+constexpr double sliceTime = 10; // milliseconds
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr WEBP_CSP_MODE argb32Mode = MODE_BGRA; // QImage::Format_ARGB32 in memory
