@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "cardsetconstants.h"
 #include "filedialoginsides.h"
 #include "guard.h"
 #include "imagereading.h"
@@ -68,7 +69,7 @@ void addPicturePreview(QFileDialog &dialog)
             [&] {
                 const QImage picture = decodePictureFile(path);
                 preview->setPixmap(QPixmap::fromImage(
-                    picture.scaled(QSize(100, 160), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                    picture.scaled(QSize(cardWidth, cardHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
             },
             [](const QString &) {});
     });
@@ -346,8 +347,11 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
     if (!state.lastFile.isEmpty()) {
         dialog.setDirectory(QFileInfo(state.lastFile).absolutePath());
         dialog.selectFile(QFileInfo(state.lastFile).fileName());
-    } else if (!state.startFolder.isEmpty()) {
-        dialog.setDirectory(state.startFolder);
+    } else {
+        if (!state.startFolder.isEmpty())
+            dialog.setDirectory(state.startFolder);
+        if (!state.startName.isEmpty())
+            dialog.selectFile(state.startName);
     }
     if (state.picturePreview)
         addPicturePreview(dialog);

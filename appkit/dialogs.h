@@ -20,6 +20,7 @@ struct FileDialogState {
     QString defaultSuffix;    // without the dot, added to a bare name
     bool picturePreview = false;
     QString startFolder;      // where a run starts while no file was chosen yet
+    QString startName;        // the file name it offers then, if any
     QString lastFile;
     QString lastFilter;
 };

@@ -189,4 +189,49 @@ void meadow(QPainter &painter, const QRectF &field)
     paintMotif(painter, Garden::flower, Ink(qRgb(0xF4, 0xB6, 0xD2)), centre, 30);
 }
 
+void counting(QPainter &painter, const QRectF &field)
+{
+    fillGradient(painter, field, qRgb(0xD2, 0x5A, 0x2E), qRgb(0x8E, 0x2C, 0x1E));
+
+    // Little dice faces, one to six dots, on a staggered grid: what the
+    // cards of the set count.
+    constexpr qreal step = 17;
+    constexpr qreal half = 5.5;
+    const QPointF centre = field.center();
+    for (int row = -5; row <= 5; ++row) {
+        for (int column = -3; column <= 3; ++column) {
+            const QPointF at = centre + QPointF((column + (row % 2 != 0 ? 0.5 : 0)) * step,
+                                                row * step * 0.85);
+            painter.setPen(QPen(QColor(255, 255, 255, 90), 0.8));
+            painter.setBrush(QColor(255, 255, 255, 35));
+            painter.drawRoundedRect(QRectF(at - QPointF(half, half), QSizeF(2 * half, 2 * half)), 1.8, 1.8);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 150));
+            const int dots = 1 + ((row + 6) * 3 + column + 3) % 6;
+            const qreal d = half * 0.55;
+            const QPointF pips[6][6] = {
+                {{0, 0}},
+                {{-d, -d}, {d, d}},
+                {{-d, -d}, {0, 0}, {d, d}},
+                {{-d, -d}, {d, -d}, {-d, d}, {d, d}},
+                {{-d, -d}, {d, -d}, {0, 0}, {-d, d}, {d, d}},
+                {{-d, -d}, {d, -d}, {-d, 0}, {d, 0}, {-d, d}, {d, d}},
+            };
+            for (int pip = 0; pip < dots; ++pip)
+                painter.drawEllipse(at + pips[dots - 1][pip], 0.9, 0.9);
+        }
+    }
+
+    // The badge shows the three first numbers as dots, one row each.
+    constexpr QRgb gold = qRgb(0xF7, 0xD8, 0x6A);
+    medallion(painter, centre, 22, qRgb(0x7A, 0x22, 0x16), gold);
+    const Ink ink(gold);
+    for (int row = 0; row < 3; ++row) {
+        for (int dot = 0; dot <= row; ++dot) {
+            const QPointF at = centre + QPointF((dot - row / 2.0) * 8.5, (row - 1) * 8.5);
+            paintSilhouette(painter, circlePath(at, 3.2), ink, 1.0);
+        }
+    }
+}
+
 } // namespace Backs

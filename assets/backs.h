@@ -10,4 +10,5 @@ void lattice(QPainter &painter, const QRectF &field);
 void waves(QPainter &painter, const QRectF &field);
 void starrySky(QPainter &painter, const QRectF &field);
 void meadow(QPainter &painter, const QRectF &field);
+void counting(QPainter &painter, const QRectF &field);
 }

@@ -185,6 +185,18 @@ QImage paintFace(const FaceDesign &face, int value)
     return image;
 }
 
+QImage paintPlainFace(QRgb colour, const FaceContent &content)
+{
+    QImage image = blankCard();
+    QPainter painter(&image);
+    prepare(painter);
+    const Ink ink(colour);
+    paintFaceBackground(painter, ink);
+    content(painter, ink);
+    paintEdge(painter);
+    return image;
+}
+
 QImage paintBack(BackPainter pattern)
 {
     QImage image = blankCard();

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
 
 // A motif is drawn upright in a box of 100 units centred on the origin
@@ -24,6 +26,11 @@ struct FaceDesign {
 // of a playing card, and the digit v in two opposite corners.
 QImage paintFace(const FaceDesign &face, int value); // 1 <= value <= 9
 QImage paintBack(BackPainter pattern);
+
+// A face of the same paper, frame and edge as paintFace's, in `colour`,
+// with whatever `content` draws on it in card pixels.
+using FaceContent = std::function<void(QPainter &painter, const Ink &ink)>;
+QImage paintPlainFace(QRgb colour, const FaceContent &content);
 
 // Draws one motif centred at `centre`, `size` pixels across.
 void paintMotif(QPainter &painter, MotifPainter motif, const Ink &ink, QPointF centre, qreal size);

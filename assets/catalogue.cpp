@@ -2,6 +2,7 @@
 
 #include "backs.h"
 #include "motifs.h"
+#include "numbers.h"
 
 // Within a set every face takes a palette colour of its own, matched to its
 // motif where nature suggests one, so that colour, shape and count each
@@ -50,5 +51,15 @@ std::vector<CardSetDesign> shippedSets()
            {Garden::bird, SkyBlue},
            {Garden::wateringCan, Blue},
            {Garden::ant, Black}}}},
+    };
+}
+
+// The digit and as many dots: a child says the number's name, counts the
+// dots and finds that both say the same.
+std::vector<PairSetDesign> shippedPairSets()
+{
+    return {
+        {QStringLiteral("Nombres.zdk"), QStringLiteral("Nombres"), Backs::counting,
+         QStringLiteral("Nombres"), Numbers::digitFace, Numbers::dotsFace, Numbers::word},
     };
 }

@@ -17,3 +17,18 @@ struct CardSetDesign {
 
 // Every set the game ships with; the first is the one it starts with.
 std::vector<CardSetDesign> shippedSets();
+
+// A shipped set whose pairs join two different faces: value v's first face
+// and its second face. Every picture has its word.
+struct PairSetDesign {
+    QString fileName;
+    QString name;
+    BackPainter back;
+    QString backWord;
+    QImage (*firstFace)(int value); // 1 <= value <= 9
+    QImage (*secondFace)(int value);
+    QString (*word)(int value);     // the same on both faces of the pair
+};
+
+// The shipped sets with second faces, after shippedSets() in the menu.
+std::vector<PairSetDesign> shippedPairSets();

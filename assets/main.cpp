@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments().mid(1);
     try {
         if (arguments.size() == 2 && arguments[0] == QLatin1String("--sheet")) {
-            if (!contactSheet(shippedSets()).save(arguments[1]))
+            if (!contactSheet(shippedSets(), shippedPairSets()).save(arguments[1]))
                 return fail(QStringLiteral("cannot write %1").arg(arguments[1]));
             return 0;
         }
@@ -40,6 +40,8 @@ int main(int argc, char **argv)
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("cannot create the folder %1").arg(folder));
         for (const CardSetDesign &design : shippedSets())
+            saveCardSet(design, folder);
+        for (const PairSetDesign &design : shippedPairSets())
             saveCardSet(design, folder);
         return 0;
     } catch (const EZdkError &error) {

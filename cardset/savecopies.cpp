@@ -1,5 +1,6 @@
 #include "savecopies.h"
 
+#include "cardsetconstants.h"
 #include "descriptor.h"
 #include "errors.h"
 
@@ -23,7 +24,7 @@ constexpr qsizetype chunkSize = 1 << 20;
 constexpr qsizetype longestStemKept = 80;
 
 const QByteArray recordHeading = QByteArrayLiteral("zelki copie de secours");
-const QString copyPattern = QStringLiteral(".copie-??????.zdk");
+const QString copyPattern = QStringLiteral(".copie-??????") + QLatin1String(cardsSetExtension);
 const QString recordPattern = QStringLiteral(".copie-??????.cible");
 
 struct Fingerprint {
@@ -188,7 +189,7 @@ RecoveryCopy::RecoveryCopy(int target, const QByteArray &targetPath, const QByte
     // took it for abandoned in between and removed it.
     for (int attempt = 0;; ++attempt) {
         const QByteArray stem = folder + "/.copie-" + randomLetters(6);
-        m_copyPath = stem + ".zdk";
+        m_copyPath = stem + cardsSetExtension;
         m_copy = ::open(m_copyPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (m_copy < 0) {
             m_copyPath.clear();
@@ -282,7 +283,7 @@ QList<InterruptedSave> findInterruptedSaves()
     }
     for (const QString &name : folder.entryList({recordPattern}, filters)) {
         const QString record = folder.filePath(name);
-        if (!QFileInfo::exists(record.chopped(6) + QStringLiteral(".zdk")))
+        if (!QFileInfo::exists(record.chopped(6) + QLatin1String(cardsSetExtension)))
             QFile::remove(record);
     }
     return found;
@@ -296,8 +297,9 @@ QString keepInterruptedSaveCopy(const InterruptedSave &save)
     const QString name = QStringLiteral("%1 (copie du %2)").arg(stem, when);
     QFile file(save.copy);
     for (int n = 1;; ++n) {
-        const QString kept = copy.dir().filePath(n == 1 ? name + QStringLiteral(".zdk")
-                                                        : QStringLiteral("%1 (%2).zdk").arg(name).arg(n));
+        const QString kept = copy.dir().filePath(n == 1 ? name + QLatin1String(cardsSetExtension)
+                                                        : QStringLiteral("%1 (%2)%3").arg(name, QString::number(n),
+                                                                                          QLatin1String(cardsSetExtension)));
         // Qt's rename never replaces a file of that name.
         if (file.rename(kept)) {
             QFile::remove(save.record);

@@ -1,6 +1,7 @@
 #include "zdkapi.h"
 
 #include "atomicfile.h"
+#include "cardsetextension.h"
 #include "cp1252.h"
 #include "inputfile.h"
 #include "pngdecoding.h"
@@ -103,7 +104,8 @@ bool readTrailer(QIODevice &device, qint64 length, Trailer &trailer, const QStri
 
 // The whole file as SaveCardsSet lays it out. Everything that can refuse the
 // set does so here, before anything is written.
-QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, const QString &origin)
+QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, const TCardSetExtras &extras,
+                            const QString &origin)
 {
     std::array<QByteArray, CARD_IMAGE_COUNT> pictures;
     QByteArray entries;
@@ -142,12 +144,17 @@ QByteArray assembleCardsSet(const TCardImages &Images, const QString &name, cons
         position += size;
     }
 
+    // Between the pictures and the trailer, where readers of the classic
+    // layout never look.
+    const QByteArray extension = encodeCardsSetExtension(extras, origin);
+
     const QByteArray magic(CardsSetMagic.data(), CardsSetMagic.size());
     QByteArray file;
-    file.reserve(qsizetype(position) + CARDS_SET_TRAILER_SIZE);
+    file.reserve(qsizetype(position) + extension.size() + CARDS_SET_TRAILER_SIZE);
     file += magic;
     for (const QByteArray &picture : pictures)
         file += picture;
+    file += extension;
     file += magic;
     file += encodeNameField(name);
     file += entries;
@@ -238,6 +245,46 @@ std::vector<std::pair<int, TPNGObject>> decodeEntries(QIODevice &device, const T
     return decoded;
 }
 
+std::vector<ByteRange> pictureRanges(const Trailer &trailer)
+{
+    std::vector<ByteRange> ranges;
+    for (int e = 0; e < CARD_IMAGE_COUNT; ++e) {
+        const TCardsSetEntry entry = entryOf(trailer, e);
+        ranges.push_back({entry.Offset, quint64(entry.Offset) + entry.Size});
+    }
+    return ranges;
+}
+
+// Both set readers: the classic set, and the extension when asked for.
+// Nothing reaches the caller's objects before the classic set was read;
+// nothing can fail after that.
+bool readWholeSet(QIODevice &device, TCardImages &Images, QString &name, TCardSetExtras *extras,
+                  QStringList *dropped, const QString &origin)
+{
+    Trailer trailer;
+    if (!readTrailer(device, CARDS_SET_TRAILER_SIZE, trailer, origin))
+        return false;
+    name = decodeName(trailer.data() + NAME_FIELD_POS);
+
+    // Every picture is decoded before any slot changes, so a set that fails
+    // half way leaves the caller's pictures as they were.
+    std::vector<std::pair<int, TPNGObject>> decoded;
+    try {
+        decoded = decodeEntries(device, trailer, origin);
+    } catch (const std::bad_alloc &) {
+        // Thrown here, the pictures already decoded are released before the
+        // message is made.
+        failRead(origin, systemErrorText(ENOMEM));
+    }
+    for (auto &[slot, picture] : decoded)
+        Images[slot] = std::move(picture);
+    // Only once the classic set is in: whatever the extension holds, it
+    // never costs the set that older readers see.
+    if (extras)
+        *dropped = readCardsSetExtension(device, pictureRanges(trailer), *extras, origin);
+    return true;
+}
+
 } // namespace
 
 TCardsSetEntry decodeCardsSetEntry(const char *bytes)
@@ -280,7 +327,13 @@ void FreeCardImages(TCardImages &Images)
 void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
                    const QString &origin)
 {
-    writeAll(device, assembleCardsSet(Images, name, origin), origin);
+    writeCardsSet(device, Images, name, TCardSetExtras(), origin);
+}
+
+void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
+                   const TCardSetExtras &extras, const QString &origin)
+{
+    writeAll(device, assembleCardsSet(Images, name, extras, origin), origin);
 }
 
 bool readCardsSetName(QIODevice &device, QString &name, const QString &origin)
@@ -294,31 +347,26 @@ bool readCardsSetName(QIODevice &device, QString &name, const QString &origin)
 
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin)
 {
-    Trailer trailer;
-    if (!readTrailer(device, CARDS_SET_TRAILER_SIZE, trailer, origin))
-        return false;
-    name = decodeName(trailer.data() + NAME_FIELD_POS);
+    return readWholeSet(device, Images, name, nullptr, nullptr, origin);
+}
 
-    // Every picture is decoded before any slot changes, so a set that fails
-    // half way leaves the caller's pictures as they were.
-    std::vector<std::pair<int, TPNGObject>> decoded;
-    try {
-        decoded = decodeEntries(device, trailer, origin);
-    } catch (const std::bad_alloc &) {
-        // Thrown here, the pictures already decoded are released before the
-        // message is made.
-        failRead(origin, systemErrorText(ENOMEM));
-    }
-    for (auto &[slot, picture] : decoded)
-        Images[slot] = std::move(picture);
-    return true;
+bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, TCardSetExtras &extras,
+                  QStringList &dropped, const QString &origin)
+{
+    return readWholeSet(device, Images, name, &extras, &dropped, origin);
 }
 
 bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name)
 {
+    return SaveCardsSet(fileName, Images, name, TCardSetExtras());
+}
+
+bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name,
+                  const TCardSetExtras &extras)
+{
     QByteArray bytes;
     try {
-        bytes = assembleCardsSet(Images, name, fileName);
+        bytes = assembleCardsSet(Images, name, extras, fileName);
     } catch (const std::bad_alloc &) {
         failWrite(fileName, systemErrorText(ENOMEM));
     }
@@ -335,6 +383,15 @@ bool LoadCardsSet(const QByteArray &nativePath, const QString &shownName, TCardI
     return readCardsSet(file, Images, name, shownName);
 }
 
+bool LoadCardsSet(const QByteArray &nativePath, const QString &shownName, TCardImages &Images,
+                  QString &name, TCardSetExtras &extras, QStringList &dropped)
+{
+    QFile file;
+    if (openInputFile(file, nativePath, shownName) != InputStatus::Opened)
+        return false;
+    return readCardsSet(file, Images, name, extras, dropped, shownName);
+}
+
 bool ReadCardsSetName(const QByteArray &nativePath, const QString &shownName, QString &name)
 {
     QFile file;
@@ -346,6 +403,12 @@ bool ReadCardsSetName(const QByteArray &nativePath, const QString &shownName, QS
 bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name)
 {
     return LoadCardsSet(QFile::encodeName(fileName), fileName, Images, name);
+}
+
+bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name, TCardSetExtras &extras,
+                  QStringList &dropped)
+{
+    return LoadCardsSet(QFile::encodeName(fileName), fileName, Images, name, extras, dropped);
 }
 
 bool ReadCardsSetName(const QString &fileName, QString &name)

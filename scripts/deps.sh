@@ -8,7 +8,8 @@
 # card; qt6-image-formats-plugins lets the tests write WebP.
 # qt6-base-private-dev lets the accessibility tests switch Qt's accessibility
 # on without a screen reader. xvfb gives the start-up benchmark an X server
-# of its own.
+# of its own. fonts-liberation and fonts-dejavu-core draw the letters of the
+# word cards and of the shipped sets, the same on every machine.
 ZELKI_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev
                 qt6-translations-l10n qt6-svg-dev qt6-image-formats-plugins libgl-dev libpng-dev libjpeg-dev libwebp-dev
                 fonts-dejavu-core fonts-liberation

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "gamewindow.h"
 #include "paintbox.h"
+#include "playersdialog.h"
 #include "setmenu.h"
 #include "ticker.h"
 #include "zdkapi.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,6 +42,20 @@ public:
     void error(QWidget *, const QString &) override {}
     bool question(QWidget *, const QString &) override { return false; }
     QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
+    // "Partie à plusieurs" accepted as `seatComputerFirst` asks: the
+    // computer ("Facile") in the first seat, a person in the second.
+    bool runDialog(QDialog &dialog) override
+    {
+        auto *players = qobject_cast<zelki::PlayersDialog *>(&dialog);
+        if (!players)
+            return false;
+        players->countBox()->setValue(2);
+        players->kindBox(0)->setCurrentIndex(seatComputerFirst ? 1 : 0);
+        players->strengthBox(0)->setCurrentIndex(0);
+        players->kindBox(1)->setCurrentIndex(0);
+        return true;
+    }
+    bool seatComputerFirst = true;
 };
 
 // Pictures with gradients and shapes, so their PNG data costs about what a
@@ -289,6 +306,28 @@ void printIdleCost(int milliseconds)
     window->scheduleRepaint();
     const Idle everyTick = idleFor(milliseconds);
 
+    window.reset();
+
+    // A game together against the computer, which plays first: its turn
+    // wakes the program on the ticks of its wait, its cards and their
+    // pause, and then, on the person's turn, nothing does.
+    window = startWindow(1);
+    QCoreApplication::processEvents();
+    int ticks = 0;
+    QObject::connect(window->timer(), &zelki::Ticker::tick, window.get(), [&] { ++ticks; });
+    QElapsedTimer turn;
+    const Usage beforeTurn = usageNow();
+    turn.start();
+    window->togetherAction()->trigger();
+    while (window->timer()->isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const Usage afterTurn = usageNow();
+    const double turnSeconds = double(turn.nsecsElapsed()) / 1e9;
+    const bool personsTurn = window->togetherState().GameRunning
+        && window->togetherState().Players.at(std::size_t(window->togetherState().CurrentPlayer)).Kind
+            == TPlayerKind::Person;
+    const Idle together = idleFor(milliseconds);
+
     std::printf("Idle over %.0f s: CPU share of a core, voluntary context switches (targets: CPU <= 0.02 %%, "
                 "wake-ups as the bare window's)\n",
                 milliseconds / 1000.0);
@@ -296,6 +335,12 @@ void printIdleCost(int milliseconds)
     printIdle("game at start-up", atStart, bare);
     printIdle("game in a game", inGame, bare);
     printIdle("game repainted on every 45 ms tick", everyTick, bare);
+    printIdle("game together, a person's turn", together, bare);
+    std::printf("The computer's turn (wait, two cards 16 ticks apart, pause): %.2f s, %d ticks, %lld wake-ups "
+                "(%.1f per tick); then the person's turn%s\n",
+                turnSeconds, ticks, afterTurn.wakeUps - beforeTurn.wakeUps,
+                ticks > 0 ? double(afterTurn.wakeUps - beforeTurn.wakeUps) / ticks : 0.0,
+                personsTurn ? "" : " (NOT REACHED)");
     if (everyTick.cpuShare > 0)
         std::printf("In a game at rest / ticking every 45 ms: CPU %.3f\n", inGame.cpuShare / everyTick.cpuShare);
 }
@@ -321,6 +366,9 @@ int main(int argc, char *argv[])
     // No set of the person running the benchmark joins the menus.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    // Nor do the players this one remembers.
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -11,8 +11,8 @@
 // reserved: a forged header must not make a 200-byte file cost gigabytes.
 // Card pictures are 100 x 160. A blank picture compresses a thousandfold, and
 // a set's ten entries may all name one stream, so the bound is what ten
-// decoded pictures may cost: 16 MB each here, where 10000 a side let a 30 KB
-// set hold over a gigabyte of pixels. The costliest such picture (16 bits a
+// decoded pictures (nineteen with the second faces) may cost: 16 MB each
+// here, where 10000 a side let a 30 KB set hold over a gigabyte of pixels. The costliest such picture (16 bits a
 // sample, interlaced, every row Paeth-filtered) decodes in under 100 ms.
 inline constexpr int maxPictureSide = 2048;
 
@@ -25,8 +25,8 @@ inline constexpr qint64 maxPictureFileSize = 16 * 1024 * 1024;
 // The largest PNG stream a picture may hold, read from a set, imported or
 // written. A 100 x 160 card takes 64 000 bytes as raw RGBA, so a real card's
 // PNG stays far below even stored without compression; the bound keeps what
-// a forged set can make the readers hold to ten of these, whatever the
-// file's size.
+// a forged set can make the readers hold to nineteen of these (ten pictures
+// and nine second faces), whatever the file's size.
 inline constexpr quint32 maxCardsSetEntrySize = 1024 * 1024;
 
 // Ancillary PNG chunks (texts, colour profiles, EXIF, anything unknown) are
@@ -41,6 +41,21 @@ inline constexpr qint64 maxPngAncillaryBytes = 256 * 1024;
 // compressed there stands for a megabyte, so a stream that fits in a set's
 // entry could hold a gigabyte after its picture.
 inline constexpr qint64 maxPngDataPastRows = 16 * 1024;
+
+// A set's extension (second faces and words, cardsetextras.h) holds at most
+// this many records. Version 1.0 writes at most 9 faces and 19 words; the
+// rest is room for the types of later versions (a sharper picture for each
+// of the 19 sides is planned). The bound keeps a forged footer from making
+// a reader walk millions of empty records.
+inline constexpr int maxCardsSetRecords = 256;
+
+// The most bytes a set's extension may span. Records are read one at a
+// time, each known type under its own bound (a FACE as a classic entry, a
+// WORD in 160 bytes), and unknown ones are skipped unread, so this bound
+// spares no memory: it only says how far a footer may reach back. It holds
+// nine faces of maxCardsSetEntrySize and, for a later type, nineteen
+// sharper pictures of 600 x 960 stored raw (2.3 MB each), with room left.
+inline constexpr quint32 maxCardsSetExtensionSize = 64 * 1024 * 1024;
 
 // A JPEG may carry at most this many application segments and comments
 // (APP0 to APP15, COM), holding at most this much data in all. libjpeg

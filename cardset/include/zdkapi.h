@@ -1,70 +1,21 @@
 #pragma once
 
+#include "cardsetconstants.h"
+#include "cardsetextras.h"
+#include "cardsetlayout.h"
 #include "cardsetlimits.h"
+#include "cardslots.h"
 #include "errors.h"
 #include "pngimage.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <cstdint>
 
 class QIODevice;
-
-// Constants of the file's layout are in capitals, but for CardsSetMagic,
-// the name the format has always given its magic; any other is camelCase.
-
-// The ten pictures of a card set. Slot 0 is the card back; slot v (1 to 9)
-// is the face of the two cards of value v.
-inline constexpr int CARD_IMAGE_COUNT = 10;
-using TCardImages = std::array<TPNGObject, CARD_IMAGE_COUNT>;
-
-// Every card picture is this size; only the import enforces it.
-inline constexpr int cardWidth = 100;
-inline constexpr int cardHeight = 160;
-
-// A name holds at most this many characters in a file.
-inline constexpr int CARDS_SET_NAME_MAX = 31;
-
-// The card-set file (".zdk"), N bytes long, all integers little-endian:
-//
-//   0        8            CardsSetMagic: 'Z' 'D' 'K' 00 00 00 00 00
-//   8        S0+...+S9    the PNG data streams of the pictures, back to back
-//   N-160    8            CardsSetMagic again: the trailer starts here
-//   N-152    32           name field: byte 0 the length L (0 to 31),
-//                         bytes 1..L the name in Windows-1252, then zeros
-//   N-120    120          ten TCardsSetEntry, entry e at N-120 + 12*e
-//
-// One TCardsSetEntry (12 bytes):
-//   +0  1  Index   the slot 0..9 that this picture goes to
-//   +1  3  filler  zero when written, ignored when read
-//   +4  4  Size    length of the PNG data in bytes
-//   +8  4  Offset  absolute file position of the PNG data
-//
-// Readers find the trailer from the end alone and trust each entry's Offset
-// and Size only after checking them against N, so the pictures may lie
-// anywhere and in any order; the writer puts entry e at slot e, in order.
-// A file too short for both header and trailer (CARDS_SET_MIN_SIZE) holds
-// no set, whatever its first bytes. All eight bytes of a magic must match.
-inline constexpr std::array<char, 8> CardsSetMagic = {'Z', 'D', 'K', 0, 0, 0, 0, 0};
-inline constexpr int CARDS_SET_HEADER_SIZE = 8;
-inline constexpr int CARDS_SET_NAME_FIELD_SIZE = 32;
-inline constexpr int CARDS_SET_ENTRY_SIZE = 12;
-inline constexpr int CARDS_SET_TRAILER_SIZE = 160;
-inline constexpr int CARDS_SET_MIN_SIZE = CARDS_SET_HEADER_SIZE + CARDS_SET_TRAILER_SIZE;
-
-struct TCardsSetEntry {
-    quint8 Index = 0;
-    quint8 filler[3] = {0, 0, 0};
-    quint32 Size = 0;
-    quint32 Offset = 0;
-};
-static_assert(sizeof(TCardsSetEntry) == CARDS_SET_ENTRY_SIZE);
-static_assert(CardsSetMagic.size() == CARDS_SET_HEADER_SIZE);
-static_assert(CARDS_SET_TRAILER_SIZE
-              == CARDS_SET_HEADER_SIZE + CARDS_SET_NAME_FIELD_SIZE
-                  + CARD_IMAGE_COUNT * CARDS_SET_ENTRY_SIZE);
 
 // Entries to and from their 12 bytes on disk (`bytes` holds at least 12).
 TCardsSetEntry decodeCardsSetEntry(const char *bytes);
@@ -96,6 +47,20 @@ bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QStr
 // above maxCardsSetEntrySize), EDecodeError.
 bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name);
 
+// The same two with the extension: the saver writes `extras` between the
+// pictures and the trailer (nothing when they are empty: a classic set),
+// and refuses (ERangeError, before touching the disk) a word that
+// isValidCardWord refuses, a second face's word without that face, a second
+// face in slot 0 or larger than maxCardsSetEntrySize. The loader reads the
+// classic set as the one above does; on success `extras` is replaced whole
+// (empty for a classic set) and `dropped` holds one French sentence per
+// thing the extension lost (empty when all was read). A damaged extension
+// never costs the classic set. On false or an error, both are untouched.
+bool SaveCardsSet(const QString &fileName, const TCardImages &Images, const QString &name,
+                  const TCardSetExtras &extras);
+bool LoadCardsSet(const QString &fileName, TCardImages &Images, QString &name, TCardSetExtras &extras,
+                  QStringList &dropped);
+
 // Reads only the name from the trailer. False, name untouched, when no such
 // file exists or it is not a card-set file. Throws EFOpenError, EReadError.
 bool ReadCardsSetName(const QString &fileName, QString &name);
@@ -106,11 +71,18 @@ bool ReadCardsSetName(const QString &fileName, QString &name);
 bool LoadCardsSet(const QByteArray &nativePath, const QString &shownName, TCardImages &Images,
                   QString &name);
 bool ReadCardsSetName(const QByteArray &nativePath, const QString &shownName, QString &name);
+bool LoadCardsSet(const QByteArray &nativePath, const QString &shownName, TCardImages &Images,
+                  QString &name, TCardSetExtras &extras, QStringList &dropped);
 
 // The same work over an open device, so tests can use a QBuffer. `origin`
 // names the file in error messages. A sequential device holds no card set:
-// the readers return false for it.
+// the readers return false for it. The ones without extras write a classic
+// set and read only the classic set, whatever the file holds beside it.
 void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
                    const QString &origin);
 bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, const QString &origin);
+void writeCardsSet(QIODevice &device, const TCardImages &Images, const QString &name,
+                   const TCardSetExtras &extras, const QString &origin);
+bool readCardsSet(QIODevice &device, TCardImages &Images, QString &name, TCardSetExtras &extras,
+                  QStringList &dropped, const QString &origin);
 bool readCardsSetName(QIODevice &device, QString &name, const QString &origin);

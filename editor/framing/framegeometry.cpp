@@ -119,6 +119,14 @@ bool FrameGeometry::panBy(QPointF cardPixels)
     return !(*this == before);
 }
 
+bool FrameGeometry::moveCentreTo(QPointF photoPoint)
+{
+    const FrameGeometry before = *this;
+    m_centre = photoPoint;
+    clampCentre();
+    return !(*this == before);
+}
+
 void FrameGeometry::clampZoom()
 {
     m_zoom = std::clamp(m_zoom, minZoom(), maxZoom());

@@ -64,6 +64,11 @@ public:
     // where it is larger (only in Fit), the photo stays centred in it. True
     // when the frame moved.
     bool panBy(QPointF cardPixels);
+    // Puts the frame's centre on `photoPoint` (photo pixels), then clamps
+    // it as panBy() does. True when the frame moved.
+    bool moveCentreTo(QPointF photoPoint);
+    // The frame back in the middle of the photo, its zoom kept.
+    bool moveToMiddle() { return moveCentreTo(QRectF(QPointF(0, 0), QSizeF(m_photoSize)).center()); }
 
     // The frame in rotated-photo pixels; in Fit it may pass the photo.
     QRectF frame() const;

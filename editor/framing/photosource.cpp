@@ -263,3 +263,24 @@ QStringList PhotoSource::nameFilters()
         QStringLiteral("Tous les fichiers (*)"),
     };
 }
+
+bool isPhotoFileName(const QString &fileName)
+{
+    return photoFormatForName(fileName) != nullptr || isHeifName(fileName);
+}
+
+bool PhotoSource::readsName(const QString &fileName)
+{
+    return photoFormatForName(fileName) != nullptr;
+}
+
+QString PhotoSource::nameRefusal(const QString &fileName)
+{
+    if (readsName(fileName))
+        return {};
+    try {
+        refuseFormat(fileName);
+    } catch (const EDecodeError &refusal) {
+        return refusal.message();
+    }
+}

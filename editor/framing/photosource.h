@@ -62,6 +62,13 @@ public:
 
     // File-dialog filters: every format read, together first, then each.
     static QStringList nameFilters();
+    // Whether open() has a reader for a file of this name, by its extension
+    // alone.
+    static bool readsName(const QString &fileName);
+    // Why open() refuses a file of this name, in French for the user: for
+    // HEIC and HEIF how to convert the photo, otherwise the formats read.
+    // Empty for a name it reads.
+    static QString nameRefusal(const QString &fileName);
 
 private:
     struct Source;
@@ -79,3 +86,9 @@ private:
     QImage m_preview;
     QColor m_edgeColour;
 };
+
+// Whether `fileName` names a photo by its extension: one that
+// PhotoSource::open() reads, or a HEIC/HEIF photo, which it refuses saying
+// how to convert it. Every picture the editor imports is among them.
+bool isPhotoFileName(const QString &fileName);
+

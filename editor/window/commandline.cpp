@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "cardsetconstants.h"
 #include "editorwindow.h"
 #include "guard.h"
 
@@ -62,7 +63,7 @@ CommandLine readCommandLine(const QByteArrayList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Deckwright, l'éditeur des sets de cartes de Zelki."));
     parser.addPositionalArgument(QStringLiteral("fichier"),
-                                 QStringLiteral("Le set de cartes (.zdk) à ouvrir au démarrage."),
+                                 QStringLiteral("Le set de cartes (%1) à ouvrir au démarrage.").arg(QLatin1String(cardsSetExtension)),
                                  QStringLiteral("[fichier]"));
 
     CommandLine line;

@@ -4,6 +4,7 @@
 
 #include "editorwindow.h"
 
+#include "cardfaces.h"
 #include "cardimport.h"
 #include "framingdialog.h"
 #include "guard.h"
@@ -16,12 +17,13 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace deckwright {
 
@@ -54,19 +56,12 @@ protected:
     }
 };
 
-// Whether the framing reads a file of this name, by the patterns of its
-// file dialog.
-bool framingReads(const QString &path)
+// The photo dialog starts in the user's pictures folder; where there is
+// none yet, in the home folder rather than wherever the program was started.
+QString picturesFolder()
 {
-    static const QRegularExpression patterns(QStringLiteral("\\*\\.(\\w+)"));
-    const QString suffix = QFileInfo(path).suffix();
-    for (const QString &filter : PhotoSource::nameFilters()) {
-        for (const QRegularExpressionMatch &match : patterns.globalMatch(filter)) {
-            if (match.captured(1).compare(suffix, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
 }
 
 } // namespace
@@ -74,6 +69,7 @@ bool framingReads(const QString &path)
 void TForm1::createPhotoMenus()
 {
     OpenPhotoDialog1.filter = PhotoSource::nameFilters().join(QStringLiteral(";;"));
+    OpenPhotoDialog1.startFolder = picturesFolder();
 
     Images1 = menuBar()->addMenu(QStringLiteral("&Images"));
     Images1->setObjectName(QStringLiteral("Images1"));
@@ -84,7 +80,7 @@ void TForm1::createPhotoMenus()
     SlotMenu1->setObjectName(QStringLiteral("SlotMenu1"));
     FrameSlot1 = SlotMenu1->addAction(QStringLiteral("&Cadrer une photo…"));
     auto *keys = new ContextMenuKeys(this);
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         image->installEventFilter(keys);
         image->setContextMenuPolicy(Qt::CustomContextMenu);
     }
@@ -95,7 +91,7 @@ void TForm1::connectPhotoHandlers()
     connectGuarded(FramePhoto1, &QAction::triggered, this, m_dialogs, [this] { FramePhoto1Click(); });
     connectGuarded(FillPhotos1, &QAction::triggered, this, m_dialogs, [this] { FillPhotos1Click(); });
     connectGuarded(FrameSlot1, &QAction::triggered, this, m_dialogs, [this] { framePhoto(m_menuSlot); });
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         connect(image, &QWidget::customContextMenuRequested, this,
                 [this, image](QPoint at) { showSlotMenu(image, at); });
     }
@@ -112,7 +108,7 @@ void TForm1::showSlotMenu(SlotPicture *view, QPoint at)
 // application's: an open menu holds the keyboard meanwhile.
 int TForm1::currentSlot() const
 {
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         if (image == focusWidget())
             return image->tag();
     }
@@ -130,21 +126,37 @@ void TForm1::FramePhoto1Click()
     framePhoto(currentSlot());
 }
 
-void TForm1::framePhoto(int slot)
+void TForm1::framePhoto(int slot, CardSide side)
+{
+    runOnSlot(slot, [&] {
+        const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
+        if (!fileName.isEmpty())
+            framePhotoFile(slot, fileName, side);
+    });
+}
+
+// Once the dialogs are over, the keyboard goes back where it was, or to the
+// slot when it was there or a window manager left nothing focused.
+void TForm1::runOnSlot(int slot, const std::function<void()> &command)
 {
     m_lastSlot = slot;
-    // Once the dialogs are over, the keyboard goes back where it was, or to
-    // the slot when it was there or a window manager left nothing focused.
     const QPointer<QWidget> before = focusWidget();
-    const QString fileName = m_dialogs.chooseFile(this, OpenPhotoDialog1);
-    if (!fileName.isEmpty())
-        framePhotoFile(slot, fileName);
-    QWidget *back = before ? before.data() : m_images[slot];
+    command();
+    QWidget *back = before ? before.data() : SlotViews[slot];
     back->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::framePhotoFile(int slot, const QString &path)
+void TForm1::framePhotoFile(int slot, const QString &path, CardSide side)
 {
+    if (const std::optional<QImage> card = framedPhoto(path, faceCaption(slot, side)))
+        storeCard(slot, side, *card);
+}
+
+std::optional<QImage> TForm1::framedPhoto(const QString &path, const QString &caption)
+{
+    // However the photo came (the dialog, a drop, a paste), the dialog
+    // opens next where it came from.
+    OpenPhotoDialog1.lastFile = path;
     std::optional<PhotoSource> photo;
     {
         const std::unique_ptr<Progress> progress =
@@ -154,10 +166,11 @@ void TForm1::framePhotoFile(int slot, const QString &path)
         });
     }
     if (!photo)
-        return;
-    FramingDialog dialog(*photo, cardSlotCaption(slot), m_dialogs, this);
-    if (m_dialogs.runDialog(dialog))
-        importCard(slot, dialog.card());
+        return std::nullopt;
+    FramingDialog dialog(*photo, caption, m_dialogs, this);
+    if (!m_dialogs.runDialog(dialog))
+        return std::nullopt;
+    return dialog.card();
 }
 
 void TForm1::FillPhotos1Click()
@@ -177,6 +190,8 @@ void TForm1::FillPhotos1Click()
 
 void TForm1::fillWithPhotos(const QStringList &paths)
 {
+    if (!paths.isEmpty())
+        OpenPhotoDialog1.lastFile = paths.constFirst();
     std::optional<PhotoBatch> batch;
     {
         const std::unique_ptr<Progress> progress =
@@ -201,24 +216,26 @@ void TForm1::fillWithPhotos(const QStringList &paths)
 
 void TForm1::offerPicture(int slot, const QString &path)
 {
+    // Every kind the import takes the framing reads too: a name the
+    // framing refuses is told with the framing's words, which name every
+    // kind either reads (and how to convert an iPhone's HEIC), where the
+    // import's would name its own four only.
+    if (!PhotoSource::readsName(path)) {
+        m_dialogs.warning(this, PhotoSource::nameRefusal(path));
+        return;
+    }
     // A file past the import's size limit is no card: a photo whose header
     // lies beyond the import's first look would be refused as unreadable.
-    const bool framed = framingReads(path);
-    if (framed && QFileInfo(path).size() > maxPictureFileSize) {
+    if (QFileInfo(path).size() > maxPictureFileSize) {
         framePhotoFile(slot, path);
         return;
     }
-    // The import's refusal is kept back until it is known whether the
-    // framing takes the photo instead.
-    QString refusal;
-    if (ImportCardImage(path, SlotImages, slot, [&](const QString &text) { refusal = text; })) {
+    // The import's refusal (a size other than the card's, a kind it does
+    // not read) is no news: the framing takes the photo instead.
+    if (ImportCardImage(path, SlotImages, slot, [](const QString &) {}))
         slotReceived(slot);
-        return;
-    }
-    if (framed)
-        framePhotoFile(slot, path);
     else
-        m_dialogs.warning(this, refusal);
+        framePhotoFile(slot, path);
 }
 
 void TForm1::importCard(int slot, const QImage &card)

@@ -1,9 +1,12 @@
 #include "editorwindow.h"
 
 #include "atomicfile.h"
+#include "cardfaces.h"
 #include "cardimport.h"
+#include "cardsetconstants.h"
 #include "cp1252validator.h"
 #include "guard.h"
+#include "printcommands.h"
 #include "savecopies.h"
 #include "setfolders.h"
 #include "slotpicture.h"
@@ -42,7 +45,29 @@ namespace {
 const QString pictureFilter = QStringLiteral(
     "Tous |*.png;*.jpg;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|Fichier image JPEG (*.jpg)|*.jpg"
     "|Fichier image JPEG (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
-const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*.zdk");
+const QString cardsSetFilter = QStringLiteral("Fichier Zelki Cards Set|*") + QLatin1String(cardsSetExtension);
+
+// The set's name as a file name: what no file system or file manager takes
+// well (a path separator, the characters Windows forbids, control
+// characters, a leading dot that hides the file, trailing dots and spaces
+// that Windows drops) becomes "_" or goes; an empty result offers no name.
+QString setFileName(const QString &setName)
+{
+    QString name;
+    for (const QChar c : setName) {
+        const bool forbidden =
+            c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("/\\:*?\"<>|").contains(c);
+        name += forbidden ? QLatin1Char('_') : c;
+    }
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    if (name.isEmpty())
+        return {};
+    return name.endsWith(QLatin1String(".zdk"), Qt::CaseInsensitive) ? name : name + QLatin1String(".zdk");
+}
 
 FileDialogState dialogState(FileDialogState::Mode mode, const QString &filterPairs, const QString &suffix,
                             bool preview)
@@ -61,9 +86,9 @@ TForm1::TForm1(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , OpenPictureDialog1(dialogState(FileDialogState::Mode::Open, pictureFilter, {}, true))
-    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QStringLiteral("zdk"), false))
+    , SaveDialog1(dialogState(FileDialogState::Mode::Save, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
     // A name typed without extension opens the ".zdk" file of that name.
-    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QStringLiteral("zdk"), false))
+    , OpenDialog1(dialogState(FileDialogState::Mode::Open, cardsSetFilter, QLatin1String(cardsSetSuffix), false))
 {
     createComponents();
     connectHandlers();
@@ -113,11 +138,12 @@ void TForm1::createComponents()
         const int left = columnLeft + columnStep * (slot % slotsPerRow);
         const int labelTop = upperLabelTop + rowStep * (slot / slotsPerRow);
         createSlot(slot, cardSlotCaption(slot), {left, labelTop}, {left, labelTop + labelToPanel});
-        setTabOrder(previous, m_images[slot]);
-        previous = m_images[slot];
+        setTabOrder(previous, SlotViews[slot]);
+        previous = SlotViews[slot];
     }
     createMenu();
     createPhotoMenus();
+    createExtras();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -133,6 +159,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     auto *label = new QLabel(caption, client);
     label->setObjectName(QStringLiteral("Label") + number);
     label->setGeometry(QRect(labelAt, QSize(label->sizeHint().width(), labelHeight)));
+    m_slotLabels[slot] = label;
 
     auto *panel = new QFrame(client);
     panel->setObjectName(QStringLiteral("Panel") + number);
@@ -143,7 +170,7 @@ void TForm1::createSlot(int slot, const QString &caption, QPoint labelAt, QPoint
     auto *image = new SlotPicture(slot, caption, panel);
     image->setObjectName(QStringLiteral("Image") + number);
     image->setGeometry(QRect(pictureInPanel, QSize(cardWidth, cardHeight)));
-    m_images[slot] = image;
+    SlotViews[slot] = image;
 }
 
 // The access letters differ within the menu. The shortcuts are written out
@@ -161,6 +188,9 @@ void TForm1::createMenu()
     SaveSet1 = Fichiers1->addAction(QStringLiteral("&Sauver le set de cartes"));
     SaveSet1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Fichiers1->addSeparator();
+    m_print = new PrintCommands(this, m_dialogs, [this] { return deckOf(SlotImages, SlotExtras, Edit1->text()); });
+    m_print->addTo(Fichiers1);
+    Fichiers1->addSeparator();
     Exit1 = Fichiers1->addAction(QStringLiteral("&Quitter"));
     Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
@@ -173,7 +203,7 @@ void TForm1::connectHandlers()
     connectGuarded(SaveSet1, &QAction::triggered, this, m_dialogs, [this] { SaveSet1Click(); });
     connectGuarded(Exit1, &QAction::triggered, this, m_dialogs, [this] { Exit1Click(); });
     connectGuarded(this, &TForm1::cardsSetDropped, this, m_dialogs, [this](const QString &path) { openSet(path); });
-    for (SlotPicture *image : m_images) {
+    for (SlotPicture *image : SlotViews) {
         connectGuarded(image, &SlotPicture::clicked, this, m_dialogs, [this, image] { Image2Click(image); });
         connectGuarded(image, &SlotPicture::pictureOffered, this, m_dialogs,
                        [this, image](const QString &path) { offerPicture(image->tag(), path); });
@@ -181,6 +211,7 @@ void TForm1::connectHandlers()
                        [this](const QString &why) { m_dialogs.warning(this, why); });
     }
     connectPhotoHandlers();
+    connectExtrasHandlers();
 }
 
 bool TForm1::AllSlotsFilled() const
@@ -194,13 +225,13 @@ bool TForm1::AllSlotsFilled() const
 void TForm1::updateSaveCommand()
 {
     SaveSet1->setEnabled(AllSlotsFilled());
+    m_print->setEnabled(AllSlotsFilled());
 }
 
 void TForm1::FormCreate()
 {
     CreateCardImages(SlotImages);
     SlotFilled.fill(false);
-    SlotViews = m_images;
     updateSaveCommand();
 }
 
@@ -242,9 +273,11 @@ void TForm1::NewSet1Click()
 {
     FreeCardImages(SlotImages);
     CreateCardImages(SlotImages);
+    SlotExtras = TCardSetExtras();
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         SlotFilled[slot] = false;
         SlotViews[slot]->showNothing();
+        showExtras(slot);
     }
     updateSaveCommand();
 }
@@ -266,7 +299,8 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
     // The library applies a set wholly or not at all, so the window is
     // updated only here, after it has succeeded.
     QString name;
-    if (!LoadCardsSet(nativePath, shownName, SlotImages, name)) {
+    QStringList dropped;
+    if (!LoadCardsSet(nativePath, shownName, SlotImages, name, SlotExtras, dropped)) {
         m_dialogs.warning(this, QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus."));
         return;
     }
@@ -279,17 +313,21 @@ void TForm1::openSet(const QByteArray &nativePath, const QString &shownName)
             SlotViews[slot]->showPicture(SlotImages[slot].image());
         else
             SlotViews[slot]->showNothing();
+        showExtras(slot);
     }
     updateSaveCommand();
+    tellDropped(dropped);
 }
 
 void TForm1::SaveSet1Click()
 {
     // A first save starts in the user's own sets folder, which the game also
-    // lists; later ones start from the file chosen last. A folder that
+    // lists, offering the set's name as the file's; later ones start from
+    // the file chosen last. A folder that
     // cannot be made is told before the dialog opens elsewhere, where the
     // game will not look.
     if (SaveDialog1.lastFile.isEmpty()) {
+        SaveDialog1.startName = setFileName(Edit1->text());
         std::error_code error;
         std::filesystem::create_directories(QFile::encodeName(userSetsPath()).toStdString(), error);
         if (!error)
@@ -299,6 +337,12 @@ void TForm1::SaveSet1Click()
                                                    "%2. Enregistré ailleurs, le set n'apparaîtra pas dans le jeu.")
                                         .arg(userSetsPath(), systemErrorText(error.value())));
     }
+    // Told before the file is chosen, so that the user may still cancel and mend.
+    const QStringList remarks = pairRemarks(SlotImages, SlotExtras);
+    if (!remarks.isEmpty())
+        m_dialogs.warning(this, QStringLiteral("À vérifier avant d'enregistrer :\n\n%1\n\nVous pouvez enregistrer "
+                                               "le set tel quel, ou annuler pour le corriger.")
+                                    .arg(remarks.join(QLatin1Char('\n'))));
     const QString fileName = m_dialogs.chooseFile(this, SaveDialog1);
     if (!fileName.isEmpty())
         saveSet(fileName);
@@ -306,7 +350,7 @@ void TForm1::SaveSet1Click()
 
 void TForm1::saveSet(const QString &path)
 {
-    SaveCardsSet(path, SlotImages, Edit1->text());
+    SaveCardsSet(path, SlotImages, Edit1->text(), SlotExtras);
     m_dialogs.information(this, QStringLiteral("Sauvegarde reussie."));
 }
 

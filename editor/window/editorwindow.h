@@ -1,10 +1,13 @@
 #pragma once
 
 #include "dialogs.h"
+#include "wordcard.h"
 #include "zdkapi.h"
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -13,6 +16,8 @@ class QMenu;
 
 namespace deckwright {
 
+class PrintCommands;
+class SecondFaceBadge;
 class SlotPicture;
 
 // The Deckwright window: ten picture slots (slot 0 the card back, slots 1 to
@@ -65,15 +70,51 @@ public:
     // imported picture does.
     void FramePhoto1Click();
     void FillPhotos1Click();
-    void framePhoto(int slot);
-    void framePhotoFile(int slot, const QString &path);
+    void framePhoto(int slot, CardSide side = CardSide::First);
+    void framePhotoFile(int slot, const QString &path, CardSide side = CardSide::First);
     void fillWithPhotos(const QStringList &paths);
     // A picture dropped or pasted on a slot: imported when the import takes
     // it, framed when it is a photo of another size or kind.
     void offerPicture(int slot, const QString &path);
     void importCard(int slot, const QImage &card);
+    // A card made in the window (framed, from words) into the slot's first
+    // picture or its second face.
+    void storeCard(int slot, CardSide side, const QImage &card);
     // The slot "Cadrer une photo dans la case…" works on.
     int currentSlot() const;
+
+    // Second faces, words and word cards (cardextras.cpp). A value's second
+    // face is a picture file, a framed photo or a word card; every picture
+    // of the set may carry a word. They are kept in SlotExtras, shown on
+    // the slots, and saved in the set file's extension; a set that uses
+    // none of them is opened, shown and saved as a classic set.
+    void makeWordCard(int slot, CardSide side);
+    void chooseSecondPicture(int slot);
+    void setSecondPicture(int slot, const QString &path);
+    void removeSecondFace(int slot);
+    void nameCard(int slot);
+    // A list of pairs, one "first;second" a line, each side a word or a
+    // picture file, fills Carte 1 onwards after the review of a batch.
+    void FillList1Click();
+    void fillFromList(const QString &path);
+
+    // The commands of one slot, in its context menu and, for the slot
+    // currentSlot() names, in "Images".
+    struct SlotCommands {
+        QAction *wordCard = nullptr;
+        QMenu *secondFace = nullptr;
+        QAction *secondPicture = nullptr;
+        QAction *secondPhoto = nullptr;
+        QAction *secondWords = nullptr;
+        QAction *removeSecond = nullptr;
+        QAction *name = nullptr;
+    };
+    const SlotCommands &slotMenuCommands() const { return m_slotMenuCommands; }
+    const SlotCommands &imagesMenuCommands() const { return m_imagesMenuCommands; }
+    QAction *fillListAction() const { return FillList1; }
+    const TCardSetExtras &slotExtras() const { return SlotExtras; }
+    const std::array<SecondFaceBadge *, CARD_IMAGE_COUNT> &secondFaceBadges() const { return m_badges; }
+    QLabel *slotLabel(int slot) const { return m_slotLabels.at(slot); }
 
     QMenu *imagesMenu() const { return Images1; }
     QAction *framePhotoAction() const { return FramePhoto1; }
@@ -90,6 +131,7 @@ public:
     QAction *openSetAction() const { return OpenSet1; }
     QAction *saveSetAction() const { return SaveSet1; }
     QAction *exitAction() const { return Exit1; }
+    PrintCommands &printCommands() const { return *m_print; }
 
     static constexpr QSize clientSize{569, 413};
 
@@ -109,8 +151,20 @@ private:
     void connectPhotoHandlers();
     void showSlotMenu(SlotPicture *view, QPoint at);
     void connectHandlers();
-    // Keeps the save command's state, and so its shortcut's, in step with
-    // the slots after every change, not only when the menu opens.
+    void createExtras();
+    SlotCommands addSlotCommands(QMenu *menu, QAction *before, bool forCurrentSlot);
+    void connectSlotCommands(const SlotCommands &commands, const std::function<int()> &slot);
+    void connectExtrasHandlers();
+    void updateSlotCommands(const SlotCommands &commands, int slot);
+    // Brings the slot's label, badge and description in step with SlotExtras.
+    void showExtras(int slot);
+    // Runs a command on a slot; afterwards the keyboard is back where it
+    // was, or on the slot when a window manager left nothing focused.
+    void runOnSlot(int slot, const std::function<void()> &command);
+    std::optional<QImage> framedPhoto(const QString &path, const QString &caption);
+    void tellDropped(const QStringList &dropped);
+    // Keeps the save and print commands' state, and so their shortcuts', in
+    // step with the slots after every change, not only when the menu opens.
     void updateSaveCommand();
     // What every way of filling a slot does once the slot holds its picture.
     void slotReceived(int slot);
@@ -120,10 +174,10 @@ private:
     Dialogs &m_dialogs;
 
     TCardImages SlotImages;
+    // Filled as the controls are made, Image1 to Image10 in this order.
     std::array<SlotPicture *, CARD_IMAGE_COUNT> SlotViews{};
     std::array<bool, CARD_IMAGE_COUNT> SlotFilled{};
 
-    std::array<SlotPicture *, CARD_IMAGE_COUNT> m_images{};
     QLineEdit *Edit1 = nullptr;
     QLabel *Label11 = nullptr;
     QMenu *Fichiers1 = nullptr;
@@ -131,6 +185,7 @@ private:
     QAction *OpenSet1 = nullptr;
     QAction *SaveSet1 = nullptr;
     QAction *Exit1 = nullptr;
+    PrintCommands *m_print = nullptr;
     QMenu *Images1 = nullptr;
     QAction *FramePhoto1 = nullptr;
     QAction *FillPhotos1 = nullptr;
@@ -139,10 +194,19 @@ private:
     int m_menuSlot = 0;
     int m_lastSlot = -1;
 
+    TCardSetExtras SlotExtras;
+    std::array<QLabel *, CARD_IMAGE_COUNT> m_slotLabels{};
+    std::array<SecondFaceBadge *, CARD_IMAGE_COUNT> m_badges{};
+    SlotCommands m_slotMenuCommands;
+    SlotCommands m_imagesMenuCommands;
+    QAction *FillList1 = nullptr;
+    WordCardStyle m_wordCardStyle = wordCardStyles.front();
+
     FileDialogState OpenPictureDialog1;
     FileDialogState SaveDialog1;
     FileDialogState OpenDialog1;
     FileDialogState OpenPhotoDialog1;
+    FileDialogState OpenListDialog1;
 };
 
 } // namespace deckwright

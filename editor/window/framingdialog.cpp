@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "framepainting.h"
 #include "photobatch.h"
+#include "subjectfinder.h"
 #include "zdkapi.h"
 
 #include <QBoxLayout>
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -201,16 +203,32 @@ FramingDialog::FramingDialog(const PhotoSource &photo, const FrameGeometry &star
 
 FramingDialog::FramingDialog(const PhotoSource &photo, const QString &slotCaption, Dialogs &dialogs,
                              QWidget *parent)
-    : FramingDialog(photo, FrameGeometry(photo.size()), defaultBorder(photo), slotCaption, dialogs, parent)
+    : FramingDialog(photo, frameOnSubject(photo.preview(), photo.size()).geometry, defaultBorder(photo),
+                    slotCaption, dialogs, parent)
 {
 }
 
+// The share of the photo's area the card shows says what a zoom factor
+// cannot: at the first frame of a panorama the card shows a sixth of it,
+// which "100 %" hid. Small shares keep two figures, so that every zoom
+// step reads differently; a share short of the whole never reads "100".
 QString FramingDialog::describe(const FrameGeometry &geometry)
 {
     const QPointF centre = geometry.cardToRotated().map(QPointF(cardWidth / 2.0, cardHeight / 2.0));
     const QSize rotated = geometry.rotatedSize();
-    return QStringLiteral("Zoom %1 %, centre du cadre à %2 % de la largeur et %3 % de la hauteur de la photo")
-        .arg(qRound(100 * geometry.zoom() / geometry.minZoom()))
+    const QRectF shown = geometry.frame().intersected(QRectF(QPointF(0, 0), QSizeF(rotated)));
+    const double share = 100 * shown.width() * shown.height() / (double(rotated.width()) * rotated.height());
+    const QLocale french(QLocale::French);
+    QString shareText;
+    if (share >= 100 * (1 - 1e-9))
+        shareText = QStringLiteral("100");
+    else if (share >= 10)
+        shareText = QString::number(std::min(99, qRound(share)));
+    else
+        shareText = french.toString(share, 'g', 2);
+    return QStringLiteral("La carte montre %1 % de la photo, centre du cadre à %2 % de la largeur et %3 % de la "
+                          "hauteur de la photo")
+        .arg(shareText)
         .arg(qRound(100 * centre.x() / rotated.width()))
         .arg(qRound(100 * centre.y() / rotated.height()));
 }
@@ -268,11 +286,14 @@ void FramingDialog::createControls(const QString &slotCaption)
     // button group would take from the one not checked.
     for (QPushButton *button : {m_fill, m_fit})
         button->setCheckable(true);
+    m_centre = new QPushButton(QStringLiteral("&Centrer"), this);
+    m_centre->setObjectName(QStringLiteral("centre"));
+    m_centre->setToolTip(QStringLiteral("Le cadre au milieu de la photo."));
 
     m_borderButton = new QPushButton(QStringLiteral("Couleur du &bord…"), this);
     m_borderButton->setObjectName(QStringLiteral("border"));
     // Enter accepts the card wherever the focus is; Space presses a button.
-    for (QPushButton *button : {m_turnLeft, m_turnRight, m_fill, m_fit, m_borderButton})
+    for (QPushButton *button : {m_turnLeft, m_turnRight, m_fill, m_fit, m_centre, m_borderButton})
         button->setAutoDefault(false);
 
     m_status = new QLabel(this);
@@ -289,6 +310,10 @@ void FramingDialog::createControls(const QString &slotCaption)
     modeRow->addWidget(m_fill);
     modeRow->addWidget(m_fit);
 
+    auto *placeRow = new QHBoxLayout;
+    placeRow->addWidget(m_centre);
+    placeRow->addWidget(m_borderButton);
+
     auto *side = new QVBoxLayout;
     side->addWidget(cardLabel);
     side->addWidget(cardFrame, 0, Qt::AlignLeft);
@@ -298,7 +323,7 @@ void FramingDialog::createControls(const QString &slotCaption)
     side->addWidget(m_zoom);
     side->addLayout(turns);
     side->addLayout(modeRow);
-    side->addWidget(m_borderButton);
+    side->addLayout(placeRow);
     side->addWidget(m_status);
     side->addStretch();
 
@@ -314,7 +339,8 @@ void FramingDialog::createControls(const QString &slotCaption)
     setTabOrder(m_turnLeft, m_turnRight);
     setTabOrder(m_turnRight, m_fill);
     setTabOrder(m_fill, m_fit);
-    setTabOrder(m_fit, m_borderButton);
+    setTabOrder(m_fit, m_centre);
+    setTabOrder(m_centre, m_borderButton);
     setTabOrder(m_borderButton, buttons);
     m_view->setFocus();
 }
@@ -325,12 +351,13 @@ void FramingDialog::connectControls()
     connect(m_zoom, &QSlider::valueChanged, this, &FramingDialog::setZoomFromSlider);
     connect(m_turnLeft, &QPushButton::clicked, this, [this] { rotate(-1); });
     connect(m_turnRight, &QPushButton::clicked, this, [this] { rotate(1); });
-    connect(m_fill, &QPushButton::clicked, this, [this] {
-        m_geometry.fill();
-        updateControls();
-    });
+    connect(m_fill, &QPushButton::clicked, this, &FramingDialog::fillOnSubject);
     connect(m_fit, &QPushButton::clicked, this, [this] {
         m_geometry.fit();
+        updateControls();
+    });
+    connect(m_centre, &QPushButton::clicked, this, [this] {
+        m_geometry.moveToMiddle();
         updateControls();
     });
     connect(m_borderButton, &QPushButton::clicked, this, &FramingDialog::chooseBorder);
@@ -340,6 +367,17 @@ void FramingDialog::rotate(int quarterTurns)
 {
     m_geometry.rotate(quarterTurns);
     m_rotatedPreview = m_photo.rotatedPreview(m_geometry.rotation());
+    updateControls();
+}
+
+// The first frame again, the user's turns kept: the subject's point goes
+// back to the middle of the card as far as the photo allows.
+void FramingDialog::fillOnSubject()
+{
+    m_geometry.fill();
+    const SubjectFrame first = frameOnSubject(m_photo.preview(), m_photo.size());
+    if (first.guess.moved)
+        m_geometry.moveCentreTo(first.geometry.centre());
     updateControls();
 }
 

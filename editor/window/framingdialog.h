@@ -72,29 +72,34 @@ private:
 };
 
 // "Cadrer une photo": one photo framed into a card. The frame starts as
-// given (a new one fills the card, centred); OK leaves the framing in
-// geometry() and border(), and card() renders the card at full quality.
-// The colour dialog runs through `dialogs`.
+// given (a new one fills the card, on the subject the finder guesses);
+// "Remplir" goes back to that frame, "Centrer" puts the frame in the middle
+// of the photo. OK leaves the framing in geometry() and border(), and
+// card() renders the card at full quality. The colour dialog runs through
+// `dialogs`.
 class FramingDialog : public QDialog {
     Q_OBJECT
 public:
     FramingDialog(const PhotoSource &photo, const FrameGeometry &start, const QColor &border,
                   const QString &slotCaption, Dialogs &dialogs, QWidget *parent);
-    // A fresh framing: fill, centred, with the photo's edge colour as border.
+    // A fresh framing: fill, on the subject, with the photo's edge colour as
+    // border.
     FramingDialog(const PhotoSource &photo, const QString &slotCaption, Dialogs &dialogs, QWidget *parent);
 
     const FrameGeometry &geometry() const { return m_geometry; }
     QColor border() const { return m_border; }
     QImage card() const;
 
-    // What a screen reader hears of the framing: the zoom and where the
-    // frame stands on the photo.
+    // What the framing is, as the dialog shows it and a screen reader hears
+    // it: how much of the photo the card shows, and where the frame stands
+    // on the photo.
     static QString describe(const FrameGeometry &geometry);
 
 private:
     void createControls(const QString &slotCaption);
     void connectControls();
     void rotate(int quarterTurns);
+    void fillOnSubject();
     void chooseBorder();
     void setZoomFromSlider(int position);
     // Brings every control in step with the geometry after any change.
@@ -115,6 +120,7 @@ private:
     QPushButton *m_turnRight = nullptr;
     QPushButton *m_fill = nullptr;
     QPushButton *m_fit = nullptr;
+    QPushButton *m_centre = nullptr;
     QPushButton *m_borderButton = nullptr;
     bool m_updating = false;
 };

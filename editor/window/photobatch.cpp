@@ -1,5 +1,7 @@
 #include "photobatch.h"
 
+#include "subjectfinder.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -46,8 +48,9 @@ std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT
                 PhotoSource::open(path, [&](int percent) { return advance(base + percent * 9 / 10); });
             if (!photo)
                 return std::nullopt;
-            PhotoCard made{int(empty[batch.cards.size()]), path, *photo, FrameGeometry(photo->size()), {}, {}};
-            made.border = defaultBorder(*photo);
+            const SubjectFrame first = frameOnSubject(photo->preview(), photo->size());
+            PhotoCard made{int(empty[batch.cards.size()]), path, *photo, first.geometry, defaultBorder(*photo), {}};
+            made.subjectSure = first.guess.sure;
             made.card = photo->renderCard(made.geometry, made.border);
             batch.cards.append(std::move(made));
         } catch (const std::exception &e) {

@@ -19,8 +19,9 @@ namespace deckwright {
 // then the back, which a family set most often leaves for last.
 inline constexpr std::array<int, CARD_IMAGE_COUNT> photoFillOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
-// A card made from one photo, framed by default (fill, centred) or as the
-// user framed it since.
+// A card made from one photo, framed by default (fill, on the subject the
+// finder guessed) or as the user framed it since; or, in a list, a card made
+// from a word.
 struct PhotoCard {
     int slot = 0;
     QString path;
@@ -28,15 +29,24 @@ struct PhotoCard {
     FrameGeometry geometry;
     QColor border;
     QImage card;
+    CardSide side = CardSide::First;
+    QString text{}; // a word card's text: such a card has no photo to frame again
+    QString word{}; // the word the card brings to its slot, in a list
+    // False while the card stands as the finder framed it without being
+    // sure of the subject (subjectfinder.h): the review asks for a look.
+    bool subjectSure = true;
 };
 
 // What a batch of photos gave: the cards, in photoFillOrder, and what was
-// left over on either side.
+// left over on either side. A list's batch gives each value its two faces
+// together and replaces what its slots held.
 struct PhotoBatch {
     QList<PhotoCard> cards;
     QList<int> stillEmpty;    // slots no photo reached, in photoFillOrder
     QStringList unused;       // photos beyond the last empty slot, in the order given
-    QStringList unreadable;   // one line each: why a photo gave no card
+    QStringList unreadable;   // one line each: why a photo (a list's line) gave no card
+    bool fromList = false;
+    QList<int> replaced;      // filled slots that a list's cards replace
 };
 
 // The border a new framing starts with: the photo's edge colour, or white

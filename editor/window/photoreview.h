@@ -8,6 +8,7 @@
 class Dialogs;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 
 namespace deckwright {
 
@@ -15,8 +16,9 @@ namespace deckwright {
 // framed again (the framing dialog, through `dialogs`) or left out, and the
 // dialog names the slots still empty, the photos not used or not readable,
 // and the cards that look alike, among themselves or like a card of the set
-// (`setCards`: slot and picture). OK hands over keptCards(); the caller
-// stores them.
+// (`setCards`: slot and picture), and the cards whose subject the finder
+// was unsure of, which the user may want to frame again. OK hands over
+// keptCards(); the caller stores them.
 class PhotoReview : public QDialog {
     Q_OBJECT
 public:
@@ -30,12 +32,17 @@ private:
     struct Entry {
         QLabel *picture = nullptr;
         QLabel *likeness = nullptr;
+        QLabel *doubt = nullptr;
         QCheckBox *keep = nullptr;
+        QPushButton *reframe = nullptr;
     };
 
     void createControls();
     QWidget *createEntry(int index);
     void reframe(int index);
+    // The mark of a card whose subject the finder was unsure of, seen and
+    // heard on its "Recadrer…" button, until the card is framed again.
+    void markDoubt(int index);
     // The look-alike remarks follow every change of a card or of what is kept.
     void updateRemarks();
 

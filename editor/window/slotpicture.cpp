@@ -1,5 +1,6 @@
 #include "slotpicture.h"
 
+#include "cardsetconstants.h"
 #include "pastedfile.h"
 
 #include <QAccessible>
@@ -105,7 +106,15 @@ void SlotPicture::showNothing()
 // slot hears its new content.
 void SlotPicture::describe(bool holdsPicture)
 {
-    setAccessibleDescription(slotDescription(holdsPicture));
+    m_holdsPicture = holdsPicture;
+    const QString content = slotDescription(holdsPicture);
+    setAccessibleDescription(m_remark.isEmpty() ? content : QStringLiteral("%1, %2").arg(content, m_remark));
+}
+
+void SlotPicture::setRemark(const QString &remark)
+{
+    m_remark = remark;
+    describe(m_holdsPicture);
 }
 
 void SlotPicture::mousePressEvent(QMouseEvent *event)
@@ -210,7 +219,7 @@ QString offeredFile(const QMimeData *data)
 
 bool namesCardsSet(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("zdk"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(path).suffix().compare(QLatin1String(cardsSetSuffix), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace deckwright

@@ -24,6 +24,9 @@ public:
 
     void showPicture(const QImage &picture);
     void showNothing();
+    // What a screen reader hears after what the slot holds, such as its
+    // word; empty for nothing more.
+    void setRemark(const QString &remark);
     // Chooses the slot's picture as a click does.
     void choose();
 
@@ -52,6 +55,8 @@ private:
 
     int m_tag;
     bool m_pressed = false;
+    bool m_holdsPicture = false;
+    QString m_remark;
 };
 
 // What a slot tells a screen reader about its content.

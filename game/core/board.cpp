@@ -1,11 +1,12 @@
 #include "board.h"
 
+#include "cardsetconstants.h"
+
 namespace {
 
-constexpr int32_t columnStride = 110;
-constexpr int32_t rowStride = 170;
-constexpr int32_t cardWidth = 100;
-constexpr int32_t cardHeight = 160;
+// Ten pixels between neighbouring cards.
+constexpr int32_t columnStride = cardWidth + 10;
+constexpr int32_t rowStride = cardHeight + 10;
 // The outer pixels of a card do not count as on it, so that a click near the
 // gap between two cards is not taken for either.
 constexpr int32_t cardMargin = 4;
@@ -43,7 +44,10 @@ void LayoutBoard(TBoard &Board, int32_t x0, int32_t y0)
 // sequence of random numbers always gives the same deal.
 void DealCards(TBoard &Board, const RandomInt &random)
 {
-    forEachCell(Board, [](TBoardCell &cell) { cell.CardValue = 0; });
+    forEachCell(Board, [](TBoardCell &cell) {
+        cell.CardValue = 0;
+        cell.Side = 0;
+    });
     for (uint8_t value = 1; value <= pairCount; ++value) {
         for (int card = 0; card < 2; ++card) {
             for (;;) {
@@ -58,6 +62,23 @@ void DealCards(TBoard &Board, const RandomInt &random)
                 }
             }
         }
+    }
+}
+
+void DrawSides(TBoard &Board, const std::array<bool, 10> &hasSecondFace, const RandomInt &random)
+{
+    forEachCell(Board, [](TBoardCell &cell) { cell.Side = 0; });
+    for (uint8_t value = 1; value <= pairCount; ++value) {
+        if (!hasSecondFace[value])
+            continue;
+        // Chosen by a draw and never by where the cards lie, so that the
+        // second face is as often the first card the player meets as not.
+        const int second = random(2);
+        int card = 0;
+        for (auto &row : Board)
+            for (TBoardCell &cell : row)
+                if (cell.CardValue == value)
+                    cell.Side = uint8_t(card++ == second ? 1 : 0);
     }
 }
 

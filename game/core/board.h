@@ -33,6 +33,9 @@ struct TBoardCell {
     TRect CardRect;
     bool FaceUp = false;
     bool Found = false;
+    // Which face of its value the card shows: 0 the first, 1 the second,
+    // which only a set with second faces has (DrawSides).
+    uint8_t Side = 0;
     friend bool operator==(const TBoardCell &, const TBoardCell &) = default;
 };
 
@@ -40,6 +43,12 @@ inline constexpr int boardRows = 3;
 inline constexpr int boardColumns = 6;
 inline constexpr int cardCount = boardRows * boardColumns;
 inline constexpr int pairCount = cardCount / 2;
+
+// Whether `cell` names one of the board's cards.
+inline constexpr bool isOnBoard(TBoardPos cell)
+{
+    return cell.Column >= 0 && cell.Column < boardColumns && cell.Row >= 0 && cell.Row < boardRows;
+}
 
 // A card's place in reading order, row by row: 0 <= index < cardCount.
 inline constexpr int cardIndex(TBoardPos cell)
@@ -55,7 +64,14 @@ inline constexpr TBoardPos cardAt(int index)
 using TBoard = std::array<std::array<TBoardCell, boardColumns>, boardRows>;
 
 void LayoutBoard(TBoard &Board, int32_t x0, int32_t y0);
+// Also puts every card back on its first face, drawing nothing for it.
 void DealCards(TBoard &Board, const RandomInt &random);
+// Slot v of a card set's pictures, 1 <= v <= 9, may have a second face. For
+// each such value, ascending, one draw of two chooses which of its two cards
+// (in reading order) shows the second face; the other shows the first. The
+// cards of every other value show their first face. Made after the deal; a
+// set without second faces draws nothing. Slot 0, the back, is not looked at.
+void DrawSides(TBoard &Board, const std::array<bool, 10> &hasSecondFace, const RandomInt &random);
 void HideCards(TBoard &Board);
 void ClearBoardFlags(TBoard &Board);
 bool AllPairsFound(const TBoard &Board);

@@ -2,11 +2,6 @@
 
 namespace {
 
-TBoardCell &cellAt(TBoard &Board, TBoardPos pos)
-{
-    return Board.at(pos.Row).at(pos.Column);
-}
-
 // Presses and releases count only while a turn can be played: not before the
 // first game, not while a pair is being shown, not once the game has ended.
 bool acceptsInput(const TGameState &State)
@@ -16,25 +11,13 @@ bool acceptsInput(const TGameState &State)
 
 TTurnOutcome evaluatePair(TGameState &State)
 {
-    TBoardCell &first = cellAt(State.Board, State.TurnedCells[0]);
-    TBoardCell &second = cellAt(State.Board, State.TurnedCells[1]);
-    const bool matching = first.CardValue == second.CardValue;
-    if (matching) {
-        first.Found = true;
-        second.Found = true;
-        ++State.Chances;
-    } else {
-        --State.Chances;
-    }
+    const bool matching = compareTurned(State);
+    State.Chances += matching ? 1 : -1;
     State.GameLost = State.Chances == 0;
     State.GameWon = AllPairsFound(State.Board);
     if (State.GameLost || State.GameWon)
         State.GameRunning = false;
-    State.TurnedCells = {TBoardPos{}, TBoardPos{}};
-    State.TurnedCount = 0;
-    State.PressedCell = {};
-    // The last pair of a game is shown for a whole pause too.
-    State.Pausing = true;
+    closeTurn(State);
     if (State.GameWon)
         return TTurnOutcome::Won;
     if (State.GameLost)
@@ -46,19 +29,20 @@ TTurnOutcome evaluatePair(TGameState &State)
 
 void NewGame(TGameState &State, const RandomInt &random)
 {
-    ClearBoardFlags(State.Board);
-    DealCards(State.Board, random);
+    startPlay(State, random);
     State.GameWon = false;
     State.GameLost = false;
-    State.PressedCell = {};
-    State.TurnedCount = 0;
-    State.TurnedCells = {TBoardPos{}, TBoardPos{}};
-    State.Pausing = false;
-    // A game started during a reveal pause must not inherit its count, or
-    // the first pause of the new game would end early.
-    State.PauseTicks = 0;
     State.Chances = startChances;
-    State.GameRunning = true;
+}
+
+TTurnResult TurnCard(TGameState &State, TBoardPos cell)
+{
+    if (!acceptsInput(State) || !turnFaceUp(State, cell))
+        return {};
+    if (State.TurnedCount < 2)
+        return {TTurnOutcome::Turned, cell, {}};
+    const TBoardPos first = State.TurnedCells[0];
+    return {evaluatePair(State), cell, first};
 }
 
 void PressAt(TGameState &State, int32_t x, int32_t y, bool leftHeld)
@@ -70,46 +54,12 @@ void PressAt(TGameState &State, int32_t x, int32_t y, bool leftHeld)
     State.PressedCell = leftHeld ? CardAt(State.Board, x, y) : TBoardPos{};
 }
 
-TTurnOutcome ReleaseTurn(TGameState &State)
+TTurnResult ReleaseTurn(TGameState &State)
 {
-    if (!acceptsInput(State))
-        return TTurnOutcome::Nothing;
-    const TBoardPos pressed = State.PressedCell;
-    if (!pressed.isCell() || State.TurnedCount >= 2)
-        return TTurnOutcome::Nothing;
-    TBoardCell &cell = cellAt(State.Board, pressed);
-    if (cell.FaceUp || cell.Found)
-        return TTurnOutcome::Nothing;
-    cell.FaceUp = true;
-    State.TurnedCells[State.TurnedCount] = pressed;
-    ++State.TurnedCount;
-    return State.TurnedCount == 2 ? evaluatePair(State) : TTurnOutcome::Turned;
-}
-
-bool PauseTick(TGameState &State)
-{
-    if (State.Pausing)
-        ++State.PauseTicks;
-    if (State.PauseTicks != ticksPerPause)
-        return false;
-    HideCards(State.Board);
-    State.PauseTicks = 0;
-    State.Pausing = false;
-    return true;
+    return TurnCard(State, State.PressedCell);
 }
 
 bool CanTurnAt(const TGameState &State, int32_t x, int32_t y)
 {
-    if (!acceptsInput(State) || State.TurnedCount >= 2)
-        return false;
-    const TBoardPos pos = CardAt(State.Board, x, y);
-    if (!pos.isCell())
-        return false;
-    const TBoardCell &cell = State.Board[pos.Row][pos.Column];
-    return !cell.FaceUp && !cell.Found;
-}
-
-bool isFaceShown(const TGameState &State, const TBoardCell &cell)
-{
-    return !State.GameRunning || cell.FaceUp || cell.Found;
+    return acceptsInput(State) && CanTurn(State, CardAt(State.Board, x, y));
 }

@@ -1,31 +1,21 @@
 #pragma once
 
-#include "board.h"
+#include "playstate.h"
 
-#include <array>
 #include <cstdint>
 
-// The state of one game of pairs. The game window owns one for the whole run
-// and changes it only through the operations below.
-struct TGameState {
-    TBoard Board;
+// The state of one game of pairs played alone. The game window owns one for
+// the whole run and changes it only through the operations below.
+struct TGameState : TPlayState {
     int32_t Chances = 0;
-    bool GameRunning = false;
     bool GameWon = false;
     bool GameLost = false;
-    bool Pausing = false;
-    uint32_t PauseTicks = 0;
-    TBoardPos PressedCell;
-    uint8_t TurnedCount = 0;
-    std::array<TBoardPos, 2> TurnedCells;
     friend bool operator==(const TGameState &, const TGameState &) = default;
 };
 
-// A reveal pause lasts this many timer ticks (22 x 45 ms, about a second).
-inline constexpr uint32_t ticksPerPause = 22;
 inline constexpr int32_t startChances = 7;
 
-// What a release did. Every outcome but Nothing changed what the board shows.
+// What turning a card did. Every outcome but Nothing changed what the board shows.
 enum class TTurnOutcome {
     Nothing,   // no card turned: outside play, a gap, or a card already showing
     Turned,    // the first card of a turn
@@ -35,14 +25,23 @@ enum class TTurnOutcome {
     Lost,      // the last chance was spent
 };
 
-void NewGame(TGameState &State, const RandomInt &random);
-void PressAt(TGameState &State, int32_t x, int32_t y, bool leftHeld);
-TTurnOutcome ReleaseTurn(TGameState &State);
-// True on the tick that ends a reveal pause and turns its cards back.
-bool PauseTick(TGameState &State);
-bool CanTurnAt(const TGameState &State, int32_t x, int32_t y);
+// What turning a card did, and to which cards, so that whatever follows (the
+// repaint, the screen reader, a test) never works it out again.
+struct TTurnResult {
+    TTurnOutcome Outcome = TTurnOutcome::Nothing;
+    TBoardPos Cell;    // the card turned; (-1, -1) for Nothing
+    TBoardPos Partner; // on the second card of a turn, the first: the pair's other card when they match
+    friend bool operator==(const TTurnResult &, const TTurnResult &) = default;
+    // A caller that needs only what happened reads the result as its outcome.
+    operator TTurnOutcome() const { return Outcome; }
+};
 
-// Whether `cell` shows its face rather than the back: during a game once it
-// is turned or found, and always while no game runs. What is painted and
-// what a screen reader is told both follow this.
-bool isFaceShown(const TGameState &State, const TBoardCell &cell);
+void NewGame(TGameState &State, const RandomInt &random);
+// Turns the card at `cell` as the player's next card: the one way from any
+// input (a release, a key, a screen reader, a test) to the rules. Any
+// position is accepted; where no card would turn, nothing happens.
+TTurnResult TurnCard(TGameState &State, TBoardPos cell);
+void PressAt(TGameState &State, int32_t x, int32_t y, bool leftHeld);
+// Turns the card under the last press, wherever the button came up.
+TTurnResult ReleaseTurn(TGameState &State);
+bool CanTurnAt(const TGameState &State, int32_t x, int32_t y);

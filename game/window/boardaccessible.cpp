@@ -1,8 +1,8 @@
 #include "boardaccessible.h"
 
-#include "boardfocus.h"
-
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QWidget>
 #include <QWindow>
 #include <array>
@@ -14,26 +14,27 @@ namespace {
 
 const QString boardName = QStringLiteral("Plateau");
 
-const TBoardCell &cellOf(const TGameState &state, TBoardPos pos)
+const TBoardCell &cellOf(const TPlayState &state, TBoardPos pos)
 {
     return state.Board[pos.Row][pos.Column];
 }
 
-BoardFocus *focusOf(const QWidget *board)
+// The boards made accessible, each with what it is read from and where a
+// press on one of its cards goes.
+struct Registered {
+    const BoardView *view = nullptr;
+    BoardAccessibility::TurnRequest turn;
+};
+
+QHash<const QObject *, Registered> &boards()
 {
-    return board ? board->findChild<BoardFocus *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    static QHash<const QObject *, Registered> registered;
+    return registered;
 }
 
-// The other card of the pair that `cell` belongs to.
-TBoardPos partnerOf(const TGameState &state, TBoardPos cell)
+const BoardView *viewOf(const QObject *board)
 {
-    const uint8_t value = cellOf(state, cell).CardValue;
-    for (int i = 0; i < cardCount; ++i) {
-        const TBoardPos other = cardAt(i);
-        if (other != cell && cellOf(state, other).CardValue == value)
-            return other;
-    }
-    return {};
+    return boards().value(board).view;
 }
 
 // The board's own interfaces have no object of their own: the board creates
@@ -46,42 +47,41 @@ void forget(QAccessibleInterface *&face)
 
 class BoardAccessible;
 
-// What the player's last move did, said by the card it was made on.
+// What the player's last move did, said by the card it was made on. A news
+// outlives the next one for a while: a screen reader busy with one event may
+// come back to the news of the one before.
 class NewsAccessible final : public QAccessibleInterface {
 public:
-    NewsAccessible(QAccessibleInterface *card, QString text)
-        : m_card(card)
+    NewsAccessible(const BoardAccessible &board, int card, QString text)
+        : m_board(board)
+        , m_card(card)
         , m_text(std::move(text))
     {
     }
 
-    bool isValid() const override { return m_card->isValid(); }
+    bool isValid() const override;
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_card->window(); }
-    QAccessibleInterface *parent() const override { return m_card; }
+    QWindow *window() const override;
+    QAccessibleInterface *parent() const override;
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
     void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override { return m_card->rect(); }
+    QRect rect() const override;
     // Read by Orca as a list item is, its text alone.
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = m_card->state();
-        state.focusable = true;
-        return state;
-    }
+    QAccessible::State state() const override;
 
 private:
-    QAccessibleInterface *m_card;
+    const BoardAccessible &m_board;
+    int m_card;
     QString m_text;
 };
 
-// One card.
-class CardAccessible final : public QAccessibleInterface {
+// One card, which an assistive tool can press to turn it.
+class CardAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CardAccessible(const BoardAccessible &board, TBoardPos cell)
         : m_board(board)
@@ -104,6 +104,14 @@ public:
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override;
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
 private:
     const BoardAccessible &m_board;
     TBoardPos m_cell;
@@ -118,11 +126,18 @@ public:
     {
     }
 
-    ~BoardAccessible() override { renewCards(); }
+    ~BoardAccessible() override
+    {
+        renewCards();
+        for (QAccessibleInterface *&news : m_retired)
+            forget(news);
+    }
 
-    BoardFocus *focus() const { return focusOf(widget()); }
+    // Null once the window has let go of the board.
+    const BoardView *view() const { return viewOf(widget()); }
+    QWidget *board() const { return widget(); }
 
-    int childCount() const override { return focus() ? cardCount : 0; }
+    int childCount() const override { return view() ? cardCount : 0; }
 
     QAccessibleInterface *child(int index) const override
     {
@@ -145,34 +160,32 @@ public:
         return -1;
     }
 
+    // The card that a click at the point would be on, as the mouse finds it.
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        const BoardFocus *keys = focus();
-        if (!keys)
+        const BoardView *board = view();
+        if (!board)
             return nullptr;
         const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
-        for (int i = 0; i < cardCount; ++i) {
-            const TRect &r = cellOf(keys->state(), cardAt(i)).CardRect;
-            if (at.x() >= r.Left && at.x() < r.Right && at.y() >= r.Top && at.y() < r.Bottom)
-                return child(i);
-        }
-        return nullptr;
+        const TBoardPos cell = CardAt(board->play().Board, at.x(), at.y());
+        return cell.isCell() ? child(cardIndex(cell)) : nullptr;
     }
 
     QAccessibleInterface *focusChild() const override
     {
-        const BoardFocus *keys = focus();
-        return keys && keys->frameShown() ? child(cardIndex(keys->cell())) : nullptr;
+        const BoardView *board = view();
+        const TBoardPos focused = board ? board->focusedCell() : TBoardPos{};
+        return focused.isCell() ? child(cardIndex(focused)) : nullptr;
     }
 
     QString text(QAccessible::Text t) const override
     {
-        const BoardFocus *keys = focus();
+        const BoardView *board = view();
         switch (t) {
         case QAccessible::Name:
             return boardName;
         case QAccessible::Description:
-            return keys ? boardStatus(keys->state()) : QString();
+            return board ? board->status() : QString();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -193,12 +206,22 @@ public:
     {
         dropNews();
         m_newsCard = cardIndex(cell);
-        m_news = new NewsAccessible(child(m_newsCard), text);
+        m_news = new NewsAccessible(*this, m_newsCard, text);
         QAccessible::registerAccessibleInterface(m_news);
         return m_news;
     }
 
-    void dropNews() { forget(m_news); }
+    // The news is no card's child any more; the oldest ones go.
+    void dropNews()
+    {
+        if (!m_news)
+            return;
+        m_retired.append(std::exchange(m_news, nullptr));
+        if (m_retired.size() > keptNews) {
+            QAccessibleInterface *oldest = m_retired.takeFirst();
+            forget(oldest);
+        }
+    }
 
     QAccessibleInterface *newsOf(const CardAccessible *card) const
     {
@@ -207,13 +230,47 @@ public:
 
 private:
     mutable std::array<QAccessibleInterface *, cardCount> m_cards{};
+    // A computer's cards come 0.7 s apart; Orca may take longer than that
+    // over one of them on a busy machine.
+    static constexpr qsizetype keptNews = 4;
+
     QAccessibleInterface *m_news = nullptr;
     int m_newsCard = 0;
+    QList<QAccessibleInterface *> m_retired;
 };
+
+bool NewsAccessible::isValid() const
+{
+    return m_board.isValid() && m_board.view();
+}
+
+QWindow *NewsAccessible::window() const
+{
+    return m_board.window();
+}
+
+QAccessibleInterface *NewsAccessible::parent() const
+{
+    return m_board.child(m_card);
+}
+
+QRect NewsAccessible::rect() const
+{
+    QAccessibleInterface *card = parent();
+    return card ? card->rect() : QRect();
+}
+
+QAccessible::State NewsAccessible::state() const
+{
+    QAccessibleInterface *card = parent();
+    QAccessible::State state = card ? card->state() : QAccessible::State();
+    state.focusable = true;
+    return state;
+}
 
 bool CardAccessible::isValid() const
 {
-    return m_board.isValid() && m_board.focus();
+    return m_board.isValid() && m_board.view();
 }
 
 QWindow *CardAccessible::window() const
@@ -243,19 +300,19 @@ int CardAccessible::indexOfChild(const QAccessibleInterface *child) const
 
 QString CardAccessible::text(QAccessible::Text t) const
 {
-    const BoardFocus *keys = m_board.focus();
-    if (t != QAccessible::Name || !keys)
+    const BoardView *board = m_board.view();
+    if (t != QAccessible::Name || !board)
         return {};
-    return cardName(keys->state(), m_cell);
+    return cardName(board->play(), m_cell, board->words());
 }
 
 QRect CardAccessible::rect() const
 {
-    const BoardFocus *keys = m_board.focus();
-    if (!keys)
+    const BoardView *board = m_board.view();
+    if (!board)
         return {};
-    const TRect &r = cellOf(keys->state(), m_cell).CardRect;
-    const QPoint topLeft = keys->board()->mapToGlobal(QPoint(r.Left, r.Top));
+    const TRect &r = cellOf(board->play(), m_cell).CardRect;
+    const QPoint topLeft = m_board.board()->mapToGlobal(QPoint(r.Left, r.Top));
     return {topLeft, QSize(r.Right - r.Left, r.Bottom - r.Top)};
 }
 
@@ -263,17 +320,35 @@ QAccessible::State CardAccessible::state() const
 {
     QAccessible::State state;
     state.focusable = true;
-    const BoardFocus *keys = m_board.focus();
-    state.focused = keys && keys->frameShown() && keys->cell() == m_cell;
+    const BoardView *board = m_board.view();
+    state.focused = board && board->focusedCell() == m_cell;
     return state;
+}
+
+void CardAccessible::doAction(const QString &name)
+{
+    if (name != pressAction() || !isValid())
+        return;
+    // A copy: the turn may renew this very card.
+    const BoardAccessibility::TurnRequest turn = boards().value(m_board.board()).turn;
+    if (turn)
+        turn(m_cell);
 }
 
 QAccessibleInterface *boardFactory(const QString &, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
-    if (!focusOf(widget))
+    if (!widget || !viewOf(widget))
         return nullptr;
     return new BoardAccessible(widget);
+}
+
+// The board's interface while assistive tools listen, else null.
+BoardAccessible *listenedBoard(QWidget *board)
+{
+    if (!QAccessible::isActive())
+        return nullptr;
+    return dynamic_cast<BoardAccessible *>(QAccessible::queryAccessibleInterface(board));
 }
 
 void send(QAccessibleInterface *about, QAccessible::Event type)
@@ -291,144 +366,70 @@ void send(QWidget *board, QAccessible::Event type)
     QAccessible::updateAccessibility(&event);
 }
 
-QString sentences(const QString &first, const QString &second)
-{
-    return first + QStringLiteral(". ") + second;
-}
-
 } // namespace
 
-QString cardFace(const TGameState &state, TBoardPos pos)
+QString cardFace(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
     const TBoardCell &cell = cellOf(state, pos);
     if (!isFaceShown(state, cell))
         return QStringLiteral("face cachée");
-    if (cell.Found)
-        return QStringLiteral("carte %1, trouvée").arg(cell.CardValue);
-    return QStringLiteral("carte %1").arg(cell.CardValue);
+    return cell.Found ? words.found(cell) : words.shown(cell);
 }
 
-QString cardName(const TGameState &state, TBoardPos pos)
+QString cellPlace(TBoardPos cell)
 {
-    return QStringLiteral("ligne %1, colonne %2 : %3").arg(pos.Row + 1).arg(pos.Column + 1).arg(cardFace(state, pos));
+    return QStringLiteral("ligne %1, colonne %2").arg(cell.Row + 1).arg(cell.Column + 1);
 }
 
-QString boardStatus(const TGameState &state)
+QString cardName(const TPlayState &state, TBoardPos pos, const CardWords &words)
 {
-    if (state.GameRunning)
-        return QStringLiteral("Chances : %1").arg(state.Chances);
-    if (state.GameWon)
-        return QStringLiteral("Partie gagnée");
-    if (state.GameLost)
-        return QStringLiteral("Partie perdue");
-    return {};
+    return cellPlace(pos) + QStringLiteral(" : ") + cardFace(state, pos, words);
 }
 
-void installBoardAccessibility()
+BoardAccessibility::BoardAccessibility(QWidget *board, const BoardView &view, TurnRequest turn)
+    : m_board(board)
 {
     static const bool installed = [] {
         QAccessible::installFactory(boardFactory);
         return true;
     }();
     Q_UNUSED(installed);
+    boards().insert(board, {&view, std::move(turn)});
 }
 
-void BoardAnnouncer::rename(TBoardPos cell)
+BoardAccessibility::~BoardAccessibility()
 {
-    if (!m_renamed.contains(cell))
-        m_renamed.append(cell);
+    boards().remove(m_board);
 }
 
-void BoardAnnouncer::turned(const TGameState &state, TBoardPos cell, TTurnOutcome outcome)
+void renewBoardCards(QWidget *board)
 {
-    const QString face = cardFace(state, cell);
-    switch (outcome) {
-    case TTurnOutcome::Nothing:
-        return;
-    case TTurnOutcome::Turned:
-        rename(cell);
-        m_shownInTurn.append(cell);
-        m_news = face;
-        return;
-    case TTurnOutcome::PairFound: {
-        const TBoardPos partner = partnerOf(state, cell);
-        rename(cell);
-        rename(partner);
-        m_shownInTurn.removeAll(partner);
-        break;
-    }
-    case TTurnOutcome::Missed:
-        rename(cell);
-        m_shownInTurn.append(cell);
-        break;
-    case TTurnOutcome::Won:
-    case TTurnOutcome::Lost:
-        m_renewCards = true;
-        m_shownInTurn.clear();
-        break;
-    }
-    m_statusChanged = true;
-    m_news = sentences(face, boardStatus(state));
+    if (BoardAccessible *face = listenedBoard(board))
+        face->renewCards();
 }
 
-void BoardAnnouncer::gameStarted(const TGameState &state)
+void sendCardRenamed(QWidget *board, TBoardPos cell)
 {
-    m_renewCards = true;
-    m_shownInTurn.clear();
-    m_statusChanged = true;
-    m_news = sentences(QStringLiteral("Nouvelle partie"), boardStatus(state));
+    if (BoardAccessible *face = listenedBoard(board))
+        send(face->child(cardIndex(cell)), QAccessible::NameChanged);
 }
 
-void BoardAnnouncer::pauseEnded(const TGameState &state)
+void sendBoardStatusChanged(QWidget *board)
 {
-    for (TBoardPos cell : std::exchange(m_shownInTurn, {})) {
-        if (!isFaceShown(state, cellOf(state, cell)))
-            rename(cell);
-    }
-}
-
-void BoardAnnouncer::setChosen(const QString &caption)
-{
-    m_news = QStringLiteral("Ensemble choisi : %1").arg(caption);
-}
-
-bool BoardAnnouncer::isDue() const
-{
-    return m_renewCards || m_statusChanged || !m_renamed.isEmpty() || !m_news.isEmpty();
-}
-
-void BoardAnnouncer::announce(QWidget *board, TBoardPos focused)
-{
-    // Taken whether or not a reader listens, so that one that starts later
-    // hears only what happens from then on.
-    const QList<TBoardPos> renamed = std::exchange(m_renamed, {});
-    const QString news = std::exchange(m_news, {});
-    const bool renewCards = std::exchange(m_renewCards, false);
-    const bool statusChanged = std::exchange(m_statusChanged, false);
-    if (!QAccessible::isActive())
-        return;
-    auto *boardFace = dynamic_cast<BoardAccessible *>(QAccessible::queryAccessibleInterface(board));
-    if (!boardFace)
-        return;
-
-    if (renewCards) {
-        boardFace->renewCards();
-    } else {
-        for (TBoardPos cell : renamed)
-            send(boardFace->child(cardIndex(cell)), QAccessible::NameChanged);
-    }
-    if (statusChanged)
+    if (listenedBoard(board))
         send(board, QAccessible::DescriptionChanged);
-    if (!news.isEmpty() && focused.isCell())
-        send(boardFace->setNews(focused, news), QAccessible::Focus);
+}
+
+void sendBoardNews(QWidget *board, TBoardPos cell, const QString &text)
+{
+    if (BoardAccessible *face = listenedBoard(board))
+        send(face->setNews(cell, text), QAccessible::Focus);
 }
 
 void dropBoardNews(QWidget *board)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (auto *boardFace = dynamic_cast<BoardAccessible *>(QAccessible::queryAccessibleInterface(board)))
-        boardFace->dropNews();
+    if (BoardAccessible *face = listenedBoard(board))
+        face->dropNews();
 }
 
 } // namespace zelki

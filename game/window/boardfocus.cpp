@@ -1,5 +1,7 @@
 #include "boardfocus.h"
 
+#include "boardaccessible.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
@@ -71,22 +73,13 @@ std::optional<TBoardPos> destination(int key, Qt::KeyboardModifiers modifiers, T
 
 } // namespace
 
-BoardFocus::BoardFocus(QWidget *board, const TGameState &state)
+BoardFocus::BoardFocus(QWidget *board, const BoardView &view)
     : QObject(board)
     , m_board(board)
-    , m_state(state)
+    , m_view(view)
 {
-    installBoardAccessibility();
     m_board->setFocusPolicy(Qt::StrongFocus);
     m_board->installEventFilter(this);
-    // The board is the window's one control: it has the focus from the start.
-    m_board->setFocus(Qt::OtherFocusReason);
-}
-
-QPoint BoardFocus::cellCentre() const
-{
-    const TRect &r = m_state.Board[m_cell.Row][m_cell.Column].CardRect;
-    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
 bool BoardFocus::frameShown() const
@@ -94,22 +87,22 @@ bool BoardFocus::frameShown() const
     return m_keyUsed && m_board->hasFocus();
 }
 
+bool BoardFocus::frameAway() const
+{
+    return m_keyUsed && !m_board->hasFocus();
+}
+
 void BoardFocus::paintFrame(QPainter &canvas) const
 {
     if (!frameShown())
         return;
-    const QRect outer = frameRect(m_state.Board[m_cell.Row][m_cell.Column].CardRect);
+    const QRect outer = frameRect(m_view.play().Board[m_cell.Row][m_cell.Column].CardRect);
     // Four filled bars rather than a stroked rectangle: whole pixels at any
     // scale, never an antialiased edge.
     canvas.fillRect(QRect(outer.left(), outer.top(), outer.width(), frameWidth), frameColour);
     canvas.fillRect(QRect(outer.left(), outer.bottom() - frameWidth + 1, outer.width(), frameWidth), frameColour);
     canvas.fillRect(QRect(outer.left(), outer.top(), frameWidth, outer.height()), frameColour);
     canvas.fillRect(QRect(outer.right() - frameWidth + 1, outer.top(), frameWidth, outer.height()), frameColour);
-}
-
-void BoardFocus::announceChanges()
-{
-    m_announcer.announce(m_board, frameShown() ? m_cell : TBoardPos{});
 }
 
 bool BoardFocus::eventFilter(QObject *watched, QEvent *event)
@@ -123,11 +116,18 @@ bool BoardFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (m_keyUsed) {
-            m_board->update(frameRect(m_state.Board[m_cell.Row][m_cell.Column].CardRect));
+            m_board->update(frameRect(m_view.play().Board[m_cell.Row][m_cell.Column].CardRect));
             // The board's own focus event follows this one; the card's must
             // come after it for a screen reader to stay on the card.
-            if (event->type() == QEvent::FocusIn)
-                QMetaObject::invokeMethod(this, &BoardFocus::announceFocus, Qt::QueuedConnection);
+            if (event->type() == QEvent::FocusIn) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        announceFocus();
+                        emit frameReturned();
+                    },
+                    Qt::QueuedConnection);
+            }
         }
         return false;
     default:
@@ -162,8 +162,8 @@ void BoardFocus::moveTo(TBoardPos cell)
     m_keyUsed = true;
     if (wasShown && before == cell)
         return;
-    m_board->update(frameRect(m_state.Board[before.Row][before.Column].CardRect));
-    m_board->update(frameRect(m_state.Board[cell.Row][cell.Column].CardRect));
+    m_board->update(frameRect(m_view.play().Board[before.Row][before.Column].CardRect));
+    m_board->update(frameRect(m_view.play().Board[cell.Row][cell.Column].CardRect));
     dropBoardNews(m_board);
     announceFocus();
 }

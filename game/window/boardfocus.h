@@ -1,10 +1,8 @@
 #pragma once
 
-#include "boardaccessible.h"
-#include "rules.h"
+#include "boardview.h"
 
 #include <QObject>
-#include <QPoint>
 
 class QKeyEvent;
 class QPainter;
@@ -12,8 +10,8 @@ class QWidget;
 
 namespace zelki {
 
-// The board's keyboard: the card that the arrow keys have reached, the frame
-// drawn around it, and what assistive tools are told about the board.
+// The board's keyboard: the card that the arrow keys have reached and the
+// frame drawn around it, which is also where assistive tools hear the game.
 //
 // The frame shows only once a key has been used on the board, and only while
 // the board has the focus, so that a player who uses the mouse alone sees the
@@ -23,37 +21,29 @@ class BoardFocus final : public QObject {
     Q_OBJECT
 
 public:
-    // Watches `board`'s keys and focus, and gives it the focus. `state` is
-    // the window's game, read only; both must outlive this object, which
-    // `board` owns.
-    BoardFocus(QWidget *board, const TGameState &state);
+    // Watches `board`'s keys and focus; the cards' places are read from
+    // `view`. Both must outlive this object, which `board` owns.
+    BoardFocus(QWidget *board, const BoardView &view);
 
     // The card that the keys have reached; at first the top-left one.
     TBoardPos cell() const { return m_cell; }
-    // Where a click would turn that card: the centre of its rectangle.
-    QPoint cellCentre() const;
     // A key has been used on the board and the board has the focus.
     bool frameShown() const;
+    // A key has been used on the board, which has lost the focus for now.
+    bool frameAway() const;
 
-    const TGameState &state() const { return m_state; }
-    QWidget *board() const { return m_board; }
+    // The card under the frame while it shows, else no cell.
+    TBoardPos focusedCell() const { return frameShown() ? m_cell : TBoardPos{}; }
 
     // Drawn last, over the painted board.
     void paintFrame(QPainter &canvas) const;
 
-    // What the window learns from the rules, told to assistive tools on the
-    // next announceChanges().
-    void turned(TBoardPos cell, TTurnOutcome outcome) { m_announcer.turned(m_state, cell, outcome); }
-    void gameStarted() { m_announcer.gameStarted(m_state); }
-    void pauseEnded() { m_announcer.pauseEnded(m_state); }
-    void setChosen(const QString &caption) { m_announcer.setChosen(caption); }
-    bool announcementDue() const { return m_announcer.isDue(); }
-    // The window calls it on the tick that paints what was noted.
-    void announceChanges();
-
 signals:
     // Space or Enter asks for the card under the frame.
     void turnRequested();
+    // The board has the focus again and the card under the frame has been
+    // told to assistive tools: what waited for it can follow.
+    void frameReturned();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,8 +54,7 @@ private:
     void announceFocus() const;
 
     QWidget *m_board;
-    const TGameState &m_state;
-    BoardAnnouncer m_announcer;
+    const BoardView &m_view;
     TBoardPos m_cell{0, 0};
     bool m_keyUsed = false;
 };

@@ -1,14 +1,22 @@
 #include "gamewindow.h"
 
+#include "boardaccessible.h"
 #include "boardfocus.h"
+#include "cardsetconstants.h"
 #include "dialogs.h"
 #include "guard.h"
 #include "menuaccessible.h"
 #include "paintbox.h"
 #include "pathscan.h"
+#include "playersdialog.h"
+#include "playerssettings.h"
+#include "setfiles.h"
 #include "setfolders.h"
 #include "setmenu.h"
+#include "singleplay.h"
 #include "ticker.h"
+#include "togetherplay.h"
+#include "wordband.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenu>
@@ -24,24 +31,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
+#include <utility>
 
 namespace zelki {
 
 namespace {
 
 constexpr int boardLeft = 10;
-constexpr int chancesFromRight = 120;
-constexpr int chancesTop = 10;
-constexpr int chancesPointSize = 14;
 constexpr QColor background(116, 84, 156);
 constexpr QLatin1String startUpFailure("Imposible de charger le jeux.");
-constexpr QLatin1String defaultSetFile("Default.zdk");
-constexpr QLatin1String setExtension(".zdk");
+const QString defaultSetFile = QStringLiteral("Default") + QLatin1String(cardsSetExtension);
 const QString setsBetweenGames = QStringLiteral("L'ensemble de cartes se change entre deux parties.");
 constexpr int readNamesAfterMilliseconds = 250;
+const QString showWordsKey = QStringLiteral("plateau/afficherMots");
+
+QSettings gameSettings()
+{
+    return QSettings(QStringLiteral("zelki"), QStringLiteral("Zelki"));
+}
 
 // Whether two folder paths lead to one folder, so that a user whose own
 // folder is the shipped one does not see every set twice.
@@ -64,8 +75,10 @@ TForm1::TForm1(Dialogs &dialogs, std::mt19937::result_type seed, const QString &
     , m_dialogs(dialogs)
     , m_engine(seed)
     , m_random(randomFrom(m_engine))
+    , m_single(std::make_unique<SinglePlay>(m_random, m_announcer, m_words))
+    , m_together(std::make_unique<TogetherPlay>(m_random, m_announcer, m_words))
+    , m_game(m_single.get())
     , SetsPath(setsPath)
-    , m_chancesFont(QStringLiteral("arial"))
 {
     createComponents();
     guardedReporting([this] { FormCreate(); }, [this](const QString &error) { failStartUp(error); });
@@ -73,6 +86,10 @@ TForm1::TForm1(Dialogs &dialogs, std::mt19937::result_type seed, const QString &
 
 TForm1::~TForm1()
 {
+    // The board's keys and what screen readers read of it look at the games,
+    // which go before the board and its focus events do.
+    m_boardAccessibility.reset();
+    delete std::exchange(m_boardFocus, nullptr);
     FreeCardImages(CardImages);
 }
 
@@ -97,10 +114,13 @@ void TForm1::createComponents()
     Partie1 = menuBar()->addMenu(QStringLiteral("&Partie"));
     Nouvelle1 = Partie1->addAction(QStringLiteral("&Nouvelle"));
     Nouvelle1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Plusieurs1 = Partie1->addAction(QStringLiteral("Nouvelle partie à &plusieurs…"));
+    Plusieurs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     Partie1->addSeparator();
     Quitter1 = Partie1->addAction(QStringLiteral("&Quitter"));
     Quitter1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connectGuarded(Nouvelle1, &QAction::triggered, this, m_dialogs, [this] { Nouvelle1Click(); });
+    connectGuarded(Plusieurs1, &QAction::triggered, this, m_dialogs, [this] { Plusieurs1Click(); });
     connectGuarded(Quitter1, &QAction::triggered, this, m_dialogs, [this] { Quitter1Click(); });
     // The desktop's key for the menu bar; Qt leaves it to the program.
     auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -110,7 +130,13 @@ void TForm1::createComponents()
     Ensembles1 = Options1->addMenu(QStringLiteral("&Ensembles"));
     setGreyedReason(Ensembles1->menuAction(), setsBetweenGames);
     connectGuarded(Options1, &QMenu::aboutToShow, this, m_dialogs, [this] { Options1Click(); });
-    m_setMenu = new SetMenu(Ensembles1, this);
+    // Off until asked for: the cards' pictures are the set maker's, and a
+    // word written over them is a help some players want and others not.
+    Mots1 = Options1->addAction(QStringLiteral("Afficher les &mots"));
+    Mots1->setCheckable(true);
+    Mots1->setChecked(gameSettings().value(showWordsKey, false).toBool());
+    connectGuarded(Mots1, &QAction::toggled, this, m_dialogs, [this](bool checked) { Mots1Click(checked); });
+    m_setMenu = new SetMenu(Ensembles1, this, m_dialogs);
     connectGuarded(m_setMenu, &SetMenu::itemTriggered, this, m_dialogs, [this](QAction *item) { CardsSetsClick(item); });
     connectGuarded(m_setMenu, &SetMenu::chosen, this, m_dialogs, [this](qsizetype index) { loadSet(index); });
 
@@ -125,14 +151,19 @@ void TForm1::createComponents()
     connectGuarded(PaintBox1, &PaintBox::mouseReleased, this, m_dialogs,
                    [this](QMouseEvent *event) { PaintBox1MouseUp(event); });
     setCentralWidget(PaintBox1);
-    m_boardFocus = new BoardFocus(PaintBox1, GameState);
+    const BoardView &seen = *this;
+    m_boardFocus = new BoardFocus(PaintBox1, seen);
+    m_boardAccessibility = std::make_unique<BoardAccessibility>(PaintBox1, seen, [this](TBoardPos cell) {
+        guarded(m_dialogs, this, [&] { turnCard(cell); });
+    });
+    // The board is the window's one control: it has the focus from the start.
+    PaintBox1->setFocus(Qt::OtherFocusReason);
     connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
+    connectGuarded(m_boardFocus, &BoardFocus::frameReturned, this, m_dialogs, [this] { announce(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Timer1 = new Ticker(this);
     connectGuarded(Timer1, &Ticker::tick, this, m_dialogs, [this] { Timer1Timer(); });
-
-    m_chancesFont.setPointSize(chancesPointSize);
 }
 
 // The folders are scanned once, here; of the sets only "Default.zdk" is read
@@ -153,13 +184,15 @@ void TForm1::FormCreate()
 
     // The shipped folder's, never the user's: the game's own first set.
     const QString defaultSet = SetsPath + defaultSetFile;
-    if (!loadSetFile(QFile::encodeName(defaultSet), defaultSet, CardImages))
+    if (!loadSetFile(QFile::encodeName(defaultSet), defaultSet, CardImages, CardExtras))
         return failStartUp();
+    // Before the deal, which draws each value's sides after it.
+    useExtras();
 
     m_setMenu->setFiles(SetFiles, shippedCount, QFile::encodeName(defaultSet));
-    GameState.GameRunning = false;
-    LayoutBoard(GameState.Board, boardLeft, PaintBox1->height() / 2 - 250);
-    DealCards(GameState.Board, m_random);
+    const int boardTop = PaintBox1->height() / 2 - 250;
+    m_single->layOut(boardLeft, boardTop);
+    m_together->layOut(boardLeft, boardTop);
     m_started = true;
 }
 
@@ -169,7 +202,7 @@ void TForm1::listSets(const QString &folder)
 {
     TPathScanner scanner;
     scanner.RootPath = folder;
-    scanner.Extension = setExtension;
+    scanner.Extension = QLatin1String(cardsSetExtension);
     scanner.FilterByExtension = true;
     QByteArrayList names;
     scanner.Scan(names);
@@ -217,35 +250,63 @@ void TForm1::hideEvent(QHideEvent *event)
     QMainWindow::hideEvent(event);
 }
 
+const TGameState &TForm1::gameState() const
+{
+    return m_single->state();
+}
+
+const TTogetherState &TForm1::togetherState() const
+{
+    return m_together->state();
+}
+
+bool TForm1::isTogether() const
+{
+    return m_game == m_together.get();
+}
+
+const TPlayState &TForm1::play() const
+{
+    return m_game->play();
+}
+
+QString TForm1::status() const
+{
+    return m_game->status();
+}
+
+TBoardPos TForm1::focusedCell() const
+{
+    return m_boardFocus->focusedCell();
+}
+
 void TForm1::PaintBox1Paint(QPainter &canvas)
 {
     // Only a scaled screen scales the pictures; there they are smoothed
     // rather than doubled pixel by pixel. At a ratio of 1 this changes nothing.
     canvas.setRenderHint(QPainter::SmoothPixmapTransform);
     canvas.fillRect(PaintBox1->rect(), background);
-    for (const auto &row : GameState.Board) {
+    const TPlayState &shown = m_game->play();
+    for (const auto &row : shown.Board) {
         for (const TBoardCell &cell : row) {
-            const int slot = isFaceShown(GameState, cell) ? cell.CardValue : 0;
-            canvas.drawImage(QPoint(cell.CardRect.Left, cell.CardRect.Top), CardImages.at(slot).image());
+            const bool faceShown = isFaceShown(shown, cell);
+            const int slot = faceShown ? cell.CardValue : 0;
+            const bool second = faceShown && cell.Side == 1 && CardExtras.hasSecondFace(slot);
+            const QImage &picture = second ? CardExtras.SecondFaces.at(slot).image() : CardImages.at(slot).image();
+            const QPoint at(cell.CardRect.Left, cell.CardRect.Top);
+            canvas.drawImage(at, picture);
+            if (faceShown && slot != 0 && Mots1->isChecked())
+                paintCardWord(canvas, QRect(at, picture.size()), m_words.wordOf(cell));
         }
     }
-    if (GameState.GameRunning) {
-        // Looked up at the first game rather than at start-up, where finding
-        // the font would delay the first frame, which writes no text.
-        if (m_chancesAscent == 0)
-            m_chancesAscent = QFontMetrics(m_chancesFont, PaintBox1).ascent();
-        canvas.setFont(m_chancesFont);
-        canvas.setPen(Qt::white);
-        canvas.drawText(QPoint(PaintBox1->width() - chancesFromRight, chancesTop + m_chancesAscent),
-                        QStringLiteral("Chances : %1").arg(GameState.Chances));
-    }
+    m_game->paintStatus(canvas, PaintBox1->rect());
     m_boardFocus->paintFrame(canvas);
 }
 
 void TForm1::PaintBox1MouseDown(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    PressAt(GameState, at.x(), at.y(), event->buttons().testFlag(Qt::LeftButton));
+    m_game->pressAt(at.x(), at.y(), event->buttons().testFlag(Qt::LeftButton));
 }
 
 void TForm1::PaintBox1MouseMove(QMouseEvent *event)
@@ -254,9 +315,12 @@ void TForm1::PaintBox1MouseMove(QMouseEvent *event)
     updatePointer();
 }
 
+// The card under the last press, through the rules; what it did is painted
+// and told on the next tick.
 void TForm1::PaintBox1MouseUp(QMouseEvent *event)
 {
-    turnPressedCard();
+    if (m_game->release())
+        scheduleRepaint();
     // The card just turned, or the game just ended, changes what lies under the pointer.
     m_pointerAt = event->position().toPoint();
     updatePointer();
@@ -265,23 +329,26 @@ void TForm1::PaintBox1MouseUp(QMouseEvent *event)
 // A change is painted on the tick after it, as when every tick repainted the
 // whole board, so the player sees the same frames at the same moments; a
 // tick with nothing new paints nothing, and with nothing due (no repaint, no
-// pause, nothing to announce) no tick comes at all. The tick that ends a
-// pause turns the cards back after its paint, so the backs show on the next
-// one.
+// pause, no computer's card, nothing to announce) no tick comes at all. The
+// tick that ends a pause turns the cards back after its paint, so the backs
+// show on the next one.
 void TForm1::Timer1Timer()
 {
     if (m_repaintDue) {
         m_repaintDue = false;
         PaintBox1->repaint();
     }
-    if (PauseTick(GameState)) {
+    if (m_game->tick())
         scheduleRepaint();
-        m_boardFocus->pauseEnded();
-    }
     updatePointer();
-    m_boardFocus->announceChanges();
-    if (GameState.Pausing)
+    announce();
+    if (m_game->needsTicks())
         Timer1->wake();
+}
+
+void TForm1::announce()
+{
+    m_announcer.announce(PaintBox1, m_boardFocus->focusedCell(), m_boardFocus->frameAway());
 }
 
 void TForm1::scheduleRepaint()
@@ -290,16 +357,11 @@ void TForm1::scheduleRepaint()
     Timer1->wake();
 }
 
-// The card under the last press, through the rules; what it did is painted
-// and told on the next tick.
-void TForm1::turnPressedCard()
+void TForm1::turnCard(TBoardPos cell)
 {
-    const TBoardPos cell = GameState.PressedCell;
-    const TTurnOutcome outcome = ReleaseTurn(GameState);
-    if (outcome == TTurnOutcome::Nothing)
-        return;
-    m_boardFocus->turned(cell, outcome);
-    scheduleRepaint();
+    if (m_game->turn(cell))
+        scheduleRepaint();
+    updatePointer();
 }
 
 // As Alt and the first menu's letter do: the menu opens on its first item.
@@ -310,30 +372,44 @@ void TForm1::openFirstMenu()
 }
 
 // The hand exactly where a press and release would turn a card; the arrow
-// everywhere else and whenever no game runs. Set only on a change: this runs
-// on every tick.
+// everywhere else, whenever no game runs and during a computer's turn. Set
+// only on a change: this runs on every tick.
 void TForm1::updatePointer()
 {
-    const bool hand = GameState.GameRunning && CanTurnAt(GameState, m_pointerAt.x(), m_pointerAt.y());
+    const bool hand = m_game->canTurnAt(m_pointerAt.x(), m_pointerAt.y());
     const Qt::CursorShape shape = hand ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (PaintBox1->cursor().shape() != shape)
         PaintBox1->setCursor(shape);
 }
 
-// Space or Enter on the board: what a click at the centre of the framed card
-// does, through the same rules.
+// Space or Enter on the board: the framed card, through the same rules as a
+// click.
 void TForm1::TurnFocusedCard()
 {
-    const QPoint at = m_boardFocus->cellCentre();
-    PressAt(GameState, at.x(), at.y(), true);
-    turnPressedCard();
-    updatePointer();
+    turnCard(m_boardFocus->cell());
 }
 
+// Always the game alone, also after a game together, whose computers stop
+// at once: they play only on the ticks the window gives the game in play.
 void TForm1::Nouvelle1Click()
 {
-    NewGame(GameState, m_random);
-    m_boardFocus->gameStarted();
+    m_game = m_single.get();
+    m_single->newGame();
+    scheduleRepaint();
+}
+
+// The players of the last game together are offered again, from one run to
+// the next; cancelling the dialog leaves the game in play as it was.
+void TForm1::Plusieurs1Click()
+{
+    QSettings settings = gameSettings();
+    PlayersDialog dialog(readPlayers(settings), this);
+    if (!m_dialogs.runDialog(dialog))
+        return;
+    const PlayersChoice choice = dialog.choice();
+    writePlayers(settings, choice);
+    m_game = m_together.get();
+    m_together->newGame(playersOf(choice));
     scheduleRepaint();
 }
 
@@ -358,13 +434,31 @@ void TForm1::CardsSetsClick(QAction *item)
 void TForm1::loadSet(qsizetype index)
 {
     const QByteArray &file = SetFiles.at(index);
-    if (loadSetFile(file, QFile::decodeName(file), CardImages)) {
+    if (loadSetFile(file, QFile::decodeName(file), CardImages, CardExtras)) {
+        useExtras();
         PaintBox1->repaint();
         m_repaintDue = false;
         // Qt tells no one of the new check mark.
-        m_boardFocus->setChosen(m_setMenu->textOf(index));
+        m_announcer.setChosen(m_setMenu->textOf(index));
         Timer1->wake();
     }
+}
+
+void TForm1::useExtras()
+{
+    m_words.setFrom(CardExtras);
+    std::array<bool, 10> secondFaces{};
+    for (int value = 1; value < CARD_IMAGE_COUNT; ++value)
+        secondFaces[std::size_t(value)] = CardExtras.hasSecondFace(value);
+    m_single->useSecondFaces(secondFaces);
+    m_together->useSecondFaces(secondFaces);
+}
+
+// Remembered from one run to the next; the board shows the change at once.
+void TForm1::Mots1Click(bool checked)
+{
+    gameSettings().setValue(showWordsKey, checked);
+    scheduleRepaint();
 }
 
 // The set may change only between games; recomputed each time the menu
@@ -372,7 +466,7 @@ void TForm1::loadSet(qsizetype index)
 void TForm1::Options1Click()
 {
     m_setMenu->fill();
-    Ensembles1->menuAction()->setEnabled(!GameState.GameRunning);
+    Ensembles1->menuAction()->setEnabled(!m_game->play().GameRunning);
 }
 
 } // namespace zelki

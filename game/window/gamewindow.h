@@ -1,13 +1,17 @@
 #pragma once
 
+#include "boardannouncer.h"
+#include "boardview.h"
+#include "cardwords.h"
 #include "rules.h"
+#include "together.h"
 #include "zdkapi.h"
 
 #include <QByteArrayList>
-#include <QFont>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
+#include <memory>
 #include <random>
 
 class Dialogs;
@@ -18,15 +22,19 @@ class QPainter;
 
 namespace zelki {
 
+class BoardAccessibility;
 class BoardFocus;
+class BoardGame;
 class PaintBox;
 class SetMenu;
+class SinglePlay;
 class Ticker;
+class TogetherPlay;
 
-// The game's one window. It owns the pictures of the set in use, the game's
-// state and the list of set files for the whole run, and turns mouse, timer
-// and menu events into calls of the rules.
-class TForm1 final : public QMainWindow {
+// The game's one window. It owns the pictures of the set in use, the games
+// (alone and together) and the list of set files for the whole run, and
+// hands mouse, key, timer and menu events to the game in play.
+class TForm1 final : public QMainWindow, private BoardView {
     Q_OBJECT
 
 public:
@@ -43,18 +51,27 @@ public:
     ~TForm1() override;
 
     bool started() const { return m_started; }
-    const TGameState &gameState() const { return GameState; }
+    // The game alone, and the game together.
+    const TGameState &gameState() const;
+    const TTogetherState &togetherState() const;
+    // A game together is in play, or was the last one played.
+    bool isTogether() const;
     // The set files in menu order, as full paths in the file system's bytes.
     const QByteArrayList &setFiles() const { return SetFiles; }
 
     QMenu *gameMenu() const { return Partie1; }
     QAction *newGameAction() const { return Nouvelle1; }
+    QAction *togetherAction() const { return Plusieurs1; }
     QAction *quitAction() const { return Quitter1; }
     QMenu *optionsMenu() const { return Options1; }
     QMenu *setsMenu() const { return Ensembles1; }
+    // "Afficher les mots": each turned card's word written on it.
+    QAction *showWordsAction() const { return Mots1; }
+    // What the set in use holds beyond its ten pictures.
+    const TCardSetExtras &cardExtras() const { return CardExtras; }
     SetMenu *setMenu() const { return m_setMenu; }
     PaintBox *paintBox() const { return PaintBox1; }
-    // The board's keyboard and what screen readers are told of it.
+    // The board's keyboard, which screen readers follow.
     BoardFocus *boardFocus() const { return m_boardFocus; }
     // The 45 ms tick, which runs only while something is due.
     Ticker *timer() const { return Timer1; }
@@ -72,9 +89,11 @@ public:
     void PaintBox1MouseUp(QMouseEvent *event);
     void Timer1Timer();
     void Nouvelle1Click();
+    void Plusieurs1Click();
     void Quitter1Click();
     void CardsSetsClick(QAction *item);
     void Options1Click();
+    void Mots1Click(bool checked);
     void TurnFocusedCard();
 
 protected:
@@ -86,32 +105,50 @@ private:
     void createComponents();
     void listSets(const QString &folder);
     void loadSet(qsizetype index);
+    // Hands the games what the set just loaded holds beyond its pictures.
+    void useExtras();
     void failStartUp(const QString &error = {});
     void updatePointer();
-    void turnPressedCard();
+    void announce();
+    // The one way from the keys and a screen reader to the rules.
+    void turnCard(TBoardPos cell);
+
     void openFirstMenu();
+
+    // What the board's screen-reader side and its keys read: the game in
+    // play and the keys' card.
+    const TPlayState &play() const override;
+    const CardWords &words() const override { return m_words; }
+    QString status() const override;
+    TBoardPos focusedCell() const override;
 
     Dialogs &m_dialogs;
     std::mt19937 m_engine;
     RandomInt m_random;
 
-    TGameState GameState;
+    BoardAnnouncer m_announcer;
+    CardWords m_words;
+    std::unique_ptr<SinglePlay> m_single;
+    std::unique_ptr<TogetherPlay> m_together;
+    BoardGame *m_game = nullptr;
     TCardImages CardImages;
+    TCardSetExtras CardExtras;
     QString SetsPath;
     QByteArrayList SetFiles;
 
     QMenu *Partie1 = nullptr;
     QAction *Nouvelle1 = nullptr;
+    QAction *Plusieurs1 = nullptr;
     QAction *Quitter1 = nullptr;
     PaintBox *PaintBox1 = nullptr;
     QMenu *Options1 = nullptr;
     QMenu *Ensembles1 = nullptr;
+    QAction *Mots1 = nullptr;
     Ticker *Timer1 = nullptr;
 
     SetMenu *m_setMenu = nullptr;
     BoardFocus *m_boardFocus = nullptr;
-    QFont m_chancesFont;
-    int m_chancesAscent = 0;
+    std::unique_ptr<BoardAccessibility> m_boardAccessibility;
     QPoint m_pointerAt{-1, -1};
     bool m_repaintDue = false;
     bool m_started = false;

@@ -26,6 +26,8 @@ private slots:
     void partsAreWhereTheAdapterLooks_data();
     void partsAreWhereTheAdapterLooks();
     void tellsOfNamesItCannotShow();
+    void startsWhereTheStateSays_data();
+    void startsWhereTheStateSays();
 };
 
 void TestFileDialogInsides::partsAreWhereTheAdapterLooks_data()
@@ -101,6 +103,47 @@ void TestFileDialogInsides::tellsOfNamesItCannotShow()
     emit dialog.directoryEntered(dir.filePath(QStringLiteral("propre")));
     QVERIFY(note->isHidden());
     ::unlink(latin1.constData()); // Qt cannot remove a name it cannot write back
+}
+
+void TestFileDialogInsides::startsWhereTheStateSays_data()
+{
+    QTest::addColumn<QString>("lastFile");
+    QTest::addColumn<QString>("startName");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("offered");
+
+    QTest::newRow("first run: the start folder and name") << "" << "Animaux.zdk" << "start" << "Animaux.zdk";
+    QTest::newRow("first run, no name") << "" << "" << "start" << "";
+    QTest::newRow("later: the last file, not the start name") << "last/Mon jeu.zdk" << "Animaux.zdk" << "last"
+                                                             << "Mon jeu.zdk";
+}
+
+// A save dialog offers its start name in its start folder until a file was
+// chosen in it; then the file chosen last.
+void TestFileDialogInsides::startsWhereTheStateSays()
+{
+    QFETCH(QString, lastFile);
+    QFETCH(QString, startName);
+    QFETCH(QString, folder);
+    QFETCH(QString, offered);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("start")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("last")));
+    FileDialogState state;
+    state.mode = FileDialogState::Mode::Save;
+    state.filter = qtFilterFromPairs(QStringLiteral("Fichier Zelki Cards Set|*.zdk"));
+    state.startFolder = dir.filePath(QStringLiteral("start"));
+    state.startName = startName;
+    if (!lastFile.isEmpty())
+        state.lastFile = dir.filePath(lastFile);
+    QFileDialog dialog;
+    prepareFileDialog(dialog, state);
+    QCOMPARE(dialog.directory().absolutePath(), QDir(dir.filePath(folder)).absolutePath());
+    const QStringList selected = dialog.selectedFiles();
+    QCOMPARE(selected.size(), 1);
+    // With no name offered, the dialog's own: its folder.
+    QCOMPARE(selected.constFirst(), offered.isEmpty() ? dialog.directory().absolutePath()
+                                                      : dialog.directory().absoluteFilePath(offered));
 }
 
 QTEST_MAIN(TestFileDialogInsides)

@@ -55,6 +55,8 @@ private slots:
     void focusReturnsToSlotAfterItsDialog_data();
     void focusReturnsToSlotAfterItsDialog();
     void firstSaveStartsInUserFolder();
+    void firstSaveOffersSetName_data();
+    void firstSaveOffersSetName();
     void firstSaveSaysWhyUserFolderIsMissing_data();
     void firstSaveSaysWhyUserFolderIsMissing();
     void fileDialogsShowCaptionsInFrench_data();
@@ -67,7 +69,6 @@ private:
 
 namespace {
 
-const QString extensionWarning = QStringLiteral("Extention d'image non supporté. Seulement .bmp, .jpg, .jpeg et .png");
 const QString sizeWarning = QStringLiteral("L'image doit avoir les dimensions suivante : 100x160.");
 const QString notACardSet = QStringLiteral("Erreur fichier ZDK, format inconnus ou fichier corrompus.");
 
@@ -166,7 +167,10 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot_data()
         QTest::addRow("%s JPG in capitals", way) << paste << "CARD.JPG" << card << QString();
         // A photo of another size goes to the framing dialog instead of the warning.
         QTest::addRow("%s wrong size", way) << paste << "wide.bmp" << QSize(101, 160) << QStringLiteral("framed");
-        QTest::addRow("%s wrong extension", way) << paste << "card.tif" << card << extensionWarning;
+        // Told in the framing's words, which name every kind either reads.
+        QTest::addRow("%s wrong extension", way) << paste << "card.tif" << card << QStringLiteral("refused: WebP");
+        QTest::addRow("%s HEIC photo", way) << paste << "IMG_0042.HEIC" << card
+                                            << QStringLiteral("refused: heif-convert IMG_0042.HEIC IMG_0042.jpg");
         // Reported by the guard as the error's text.
         QTest::addRow("%s JPEG data named png", way) << paste << "fake.png" << card << QStringLiteral("error");
     }
@@ -188,7 +192,7 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
         QCOMPARE(m_editor->focused(), form.slotViews()[slot]);
     }
     const WindowState before = m_editor->state();
-    const char *format = fileName.endsWith(QLatin1String(".tif")) ? "png"
+    const char *format = fileName.endsWith(QLatin1String(".tif")) || fileName.endsWith(QLatin1String(".HEIC")) ? "png"
         : fileName.endsWith(QLatin1String(".JPG")) || fileName.startsWith(QLatin1String("fake")) ? "jpeg"
                                                                                                    : nullptr;
     const QString path = writePicture(m_dir->path(), fileName, 33, size, format);
@@ -219,7 +223,13 @@ void TestEditorDesktop::pictureDroppedOrPastedOnSlot()
         QVERIFY(m_editor->dialogs.messages.constFirst().text.contains(QLatin1String("fake.png")));
         QVERIFY(m_editor->state() == before);
     } else {
-        QCOMPARE(m_editor->dialogs.messages, QList<Message>({{Message::Warning, warning}}));
+        QCOMPARE(m_editor->dialogs.messages.size(), 1);
+        const Message told = m_editor->dialogs.messages.constFirst();
+        QCOMPARE(told.kind, Message::Warning);
+        QVERIFY2(told.text.contains(warning.mid(QStringLiteral("refused: ").size())), qPrintable(told.text));
+        QVERIFY(told.text.contains(path));
+        QVERIFY(!told.text.contains(QLatin1String("Seulement")));
+        QVERIFY(m_editor->dialogs.dialogsRun.isEmpty());
         QVERIFY(m_editor->state() == before);
     }
     QVERIFY(form.slotFilled()[slot]);
@@ -641,6 +651,45 @@ void TestEditorDesktop::firstSaveStartsInUserFolder()
     m_editor->chooseFromMenu(form.saveSetAction(), QString(""));
     QCOMPARE(m_editor->dialogs.asked.constLast().lastFile, saved);
     QVERIFY(QFile::exists(saved));
+}
+
+void TestEditorDesktop::firstSaveOffersSetName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("offered");
+
+    QTest::newRow("a plain name") << "Animaux de la ferme" << "Animaux de la ferme.zdk";
+    QTest::newRow("the box untouched") << QString() << "(Nouveau).zdk";
+    QTest::newRow("separators and forbidden characters") << "Chats/Chiens: 2*3?" << "Chats_Chiens_ 2_3_.zdk";
+    QTest::newRow("no hidden file, no trailing dot") << "..Secret. " << "Secret.zdk";
+    QTest::newRow("already named as a file") << "Jeu.ZDK" << "Jeu.ZDK";
+    QTest::newRow("nothing left to offer") << " . " << "";
+    QTest::newRow("an empty name") << "" << "";
+}
+
+// The first save offers the set's name as the file's, in the user's sets
+// folder; a later save starts from the file chosen last, whatever the name.
+void TestEditorDesktop::firstSaveOffersSetName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, offered);
+    deckwright::TForm1 &form = m_editor->form();
+    m_editor->chooseFromMenu(form.openSetAction(),
+                             fixtures::writeSet(m_dir->path(), QStringLiteral("a.zdk"), QStringLiteral("A")));
+    m_editor->typeName(typed.isNull() ? QStringLiteral("(Nouveau)") : typed);
+
+    m_editor->chooseFromMenu(form.saveSetAction(), QString(""));
+    const FileDialogState first = m_editor->dialogs.asked.constLast();
+    QCOMPARE(first.startName, offered);
+    QCOMPARE(first.startFolder, userSetsPath());
+    QVERIFY(first.lastFile.isEmpty());
+
+    const QString saved = QDir(userSetsPath()).filePath(QStringLiteral("Mon jeu.zdk"));
+    m_editor->chooseFromMenu(form.saveSetAction(), saved);
+    m_editor->typeName(QStringLiteral("Autre nom"));
+    m_editor->chooseFromMenu(form.saveSetAction(), QString(""));
+    QCOMPARE(m_editor->dialogs.asked.constLast().lastFile, saved);
+    m_editor->dialogs.messages.clear();
 }
 
 void TestEditorDesktop::firstSaveSaysWhyUserFolderIsMissing_data()

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -49,6 +52,12 @@ private slots:
     void cancelledFramingLeavesSlot();
     void smallPhotoIsEnlarged();
     void framingControlsReachableAndNamed();
+    void framingSaysHowMuchIsShown_data();
+    void framingSaysHowMuchIsShown();
+    void framingStartsOnSubject_data();
+    void framingStartsOnSubject();
+    void photoDialogStartsInPictures_data();
+    void photoDialogStartsInPictures();
     void waysToFraming_data();
     void waysToFraming();
     void clickKeepsItsWarning();
@@ -56,6 +65,7 @@ private slots:
     void batchFillsEmptySlots();
     void batchCancelledStoresNothing();
     void batchReframed();
+    void reviewMarksUnsureFrames();
     void cardsLookAlike_data();
     void cardsLookAlike();
     void workAsideKeepsWindowsGoing();
@@ -66,6 +76,9 @@ private:
     // `photo` answering the file dialog and `driver` working the dialog.
     void frameFromSlotMenu(int slot, const QString &photo, const std::function<void(QDialog &)> &driver);
     QString photo(const QString &name, QSize size = QSize(640, 400));
+    // A 640 x 400 photo whose subject, a red disc, lies at the left
+    // (`shift` -1) or in the middle (0); or two blue discs, one at each end (2).
+    QString subjectPhoto(const QString &name, int shift);
     void fillFromImagesMenu();
 };
 
@@ -149,6 +162,32 @@ void TestEditorPhotos::cleanup()
 QString TestEditorPhotos::photo(const QString &name, QSize size)
 {
     return writePhoto(m_dir->path(), name, size);
+}
+
+namespace {
+
+const QColor subjectGround(120, 130, 120);
+const QColor subjectColour(210, 30, 30);
+const QColor secondColour(30, 60, 200);
+
+} // namespace
+
+QString TestEditorPhotos::subjectPhoto(const QString &name, int shift)
+{
+    QImage image(640, 400, QImage::Format_RGB32);
+    image.fill(subjectGround);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shift == 2 ? secondColour : subjectColour);
+    const QList<int> centres = shift == 2 ? QList<int>{70, 570} : QList<int>{shift < 0 ? 100 : 320};
+    for (const int x : centres)
+        painter.drawEllipse(QPointF(x, 200), 60, 60);
+    painter.end();
+    const QString path = m_dir->filePath(name);
+    if (!image.save(path))
+        qWarning("could not write the photo %s", qPrintable(path));
+    return path;
 }
 
 void TestEditorPhotos::frameFromSlotMenu(int slot, const QString &photo, const std::function<void(QDialog &)> &driver)
@@ -285,21 +324,147 @@ void TestEditorPhotos::framingControlsReachableAndNamed()
                      focus->metaObject()->className());
             QTest::keyClick(focus, Qt::Key_Tab);
         }
-        for (const char *name : {"view", "zoom", "turnLeft", "turnRight", "fill", "fit"})
+        for (const char *name : {"view", "zoom", "turnLeft", "turnRight", "fill", "fit", "centre"})
             QVERIFY2(reached.contains(child<QWidget>(dialog, name)), name);
 
         // The zoom and the position are read out as they change.
+        // The card shows 250 x 400 of the 640 x 400 photo at first, then a
+        // tenth less each way.
         const QString start = view->accessibleDescription();
-        QVERIFY(start.contains(QLatin1String("Zoom 100 %")));
+        QVERIFY2(start.startsWith(QStringLiteral("La carte montre 39 % de la photo, centre du cadre à 50 % de la "
+                                                 "largeur et 50 % de la hauteur")),
+                 qPrintable(start));
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Plus);
         const QString zoomed = view->accessibleDescription();
-        QVERIFY(zoomed != start && !zoomed.contains(QLatin1String("Zoom 100 %")));
+        QVERIFY2(zoomed.startsWith(QLatin1String("La carte montre 32 % de la photo")), qPrintable(zoomed));
         QTest::keyClick(view, Qt::Key_Right);
         QVERIFY(view->accessibleDescription() != zoomed);
         QCOMPARE(child<QSlider>(dialog, "zoom")->accessibleDescription(), view->accessibleDescription());
+        QCOMPARE(child<QLabel>(dialog, "status")->text(), view->accessibleDescription() + QLatin1Char('.'));
         clickButton(dialog, QDialogButtonBox::Cancel);
     });
+}
+
+void TestEditorPhotos::framingSaysHowMuchIsShown_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a panorama's first frame") << QSize(8000, 2000) << "" << "La carte montre 16 % de la photo";
+    QTest::newRow("the whole photo, fitted") << QSize(4000, 3000) << "fit" << "La carte montre 100 % de la photo";
+    QTest::newRow("a card-shaped photo") << QSize(500, 800) << "" << "La carte montre 100 % de la photo";
+    QTest::newRow("nearly all: never rounded to all") << QSize(1001, 1600) << "" << "La carte montre 99 % de la photo";
+    QTest::newRow("zoomed to the pixel: two figures") << QSize(4000, 3000) << "in" << "La carte montre 0,13 % de la photo";
+}
+
+// Said as a person reads it, in French, the same on the screen and to the
+// screen reader.
+void TestEditorPhotos::framingSaysHowMuchIsShown()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QString, steps);
+    QFETCH(QString, said);
+    FrameGeometry g(photo);
+    if (steps == QLatin1String("fit"))
+        g.fit();
+    if (steps == QLatin1String("in"))
+        g.setZoom(1);
+    const QString description = FramingDialog::describe(g);
+    QVERIFY2(description.startsWith(said + QStringLiteral(", centre du cadre à 50 % de la largeur et 50 % de la "
+                                                          "hauteur de la photo")),
+             qPrintable(description));
+}
+
+void TestEditorPhotos::framingStartsOnSubject_data()
+{
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QColor>("atCentre");
+
+    QTest::newRow("off-centre: the card holds the subject") << -1 << "" << subjectColour;
+    QTest::newRow("Centrer: back to the middle") << -1 << "centre" << subjectGround;
+    QTest::newRow("Remplir: back to the subject") << -1 << "centre fit fill" << subjectColour;
+    QTest::newRow("centred: stays centred") << 0 << "" << subjectColour;
+}
+
+// The card's centre tells where the frame stands: on the disc or beside it.
+void TestEditorPhotos::framingStartsOnSubject()
+{
+    QFETCH(int, shift);
+    QFETCH(QString, steps);
+    QFETCH(QColor, atCentre);
+    constexpr int slot = 5;
+    const QPoint middle(cardWidth / 2, cardHeight / 2);
+    QString start;
+    frameFromSlotMenu(slot, subjectPhoto(QStringLiteral("subject.png"), shift), [&](QDialog &dialog) {
+        start = child<QWidget>(dialog, "view")->accessibleDescription();
+        for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            auto *button = child<QPushButton>(dialog, qPrintable(step));
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+        const QImage shown = child<QWidget>(dialog, "card")->grab().toImage();
+        QVERIFY2(near(shown.pixelColor(middle), atCentre), qPrintable(shown.pixelColor(middle).name()));
+        accept(dialog);
+    });
+    QVERIFY(near(stored(m_editor->form(), slot, middle), atCentre));
+    // The first frame of the disc at the left stands against the photo's left edge.
+    QVERIFY2(start.contains(shift < 0 ? QStringLiteral("cadre à 20 % de la largeur")
+                                      : QStringLiteral("cadre à 50 % de la largeur")),
+             qPrintable(start));
+}
+
+void TestEditorPhotos::photoDialogStartsInPictures_data()
+{
+    QTest::addColumn<bool>("picturesFolder");
+
+    QTest::newRow("the user's pictures folder") << true;
+    QTest::newRow("no pictures folder: the home folder") << false;
+}
+
+// The photo dialog first opens in the pictures folder, later where the last
+// photo came from, whether it came through the dialog or was dropped.
+void TestEditorPhotos::photoDialogStartsInPictures()
+{
+    QFETCH(bool, picturesFolder);
+    finishEditor();
+    QString pictures;
+    startEditor([&] {
+        pictures = m_dir->filePath(QStringLiteral("Mes images"));
+        if (picturesFolder)
+            QVERIFY(QDir().mkpath(pictures));
+        const QString config = m_dir->filePath(QStringLiteral("config"));
+        QVERIFY(QDir().mkpath(config));
+        fixtures::writeFile(config + QStringLiteral("/user-dirs.dirs"),
+                            QByteArray("XDG_PICTURES_DIR=\"") + QFile::encodeName(pictures) + "\"\n");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    });
+    deckwright::TForm1 &form = m_editor->form();
+    FakeDialogs &dialogs = m_editor->dialogs;
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("vacances")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("famille")));
+    const QString chosen = photo(QStringLiteral("vacances/plage.png"));
+    const QString dropped = photo(QStringLiteral("famille/chat.png"));
+    const auto frameSlot = [&](const QString &answer) {
+        dialogs.answers << answer;
+        if (!answer.isEmpty())
+            dialogs.drivers << [](QDialog &dialog) { clickButton(dialog, QDialogButtonBox::Cancel); };
+        form.framePhoto(1);
+    };
+
+    frameSlot(chosen);
+    QCOMPARE(dialogs.asked.constLast().startFolder, picturesFolder ? pictures : QDir::homePath());
+    QVERIFY(dialogs.asked.constLast().lastFile.isEmpty());
+    frameSlot(QString());
+    QCOMPARE(QFileInfo(dialogs.asked.constLast().lastFile).path(), QFileInfo(chosen).path());
+
+    dialogs.drivers << [](QDialog &dialog) { clickButton(dialog, QDialogButtonBox::Cancel); };
+    form.offerPicture(2, dropped);
+    frameSlot(QString());
+    QCOMPARE(QFileInfo(dialogs.asked.constLast().lastFile).path(), QFileInfo(dropped).path());
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 void TestEditorPhotos::waysToFraming_data()
@@ -560,6 +725,44 @@ void TestEditorPhotos::batchReframed()
     deckwright::TForm1 &form = m_editor->form();
     QVERIFY(near(stored(form, 1, {15, 15}), photoTopLeft));
     QVERIFY(near(stored(form, 2, {15, 15}), photoBottomLeft));
+}
+
+// A card whose subject the finder was unsure of is marked, on screen and on
+// its "Recadrer…" button; framed again, it is taken as seen.
+void TestEditorPhotos::reviewMarksUnsureFrames()
+{
+    m_editor->dialogs.fileLists << QStringList({subjectPhoto(QStringLiteral("one.png"), -1),
+                                                subjectPhoto(QStringLiteral("two.png"), 2)});
+    QStringList before;
+    QStringList after;
+    m_editor->dialogs.drivers << [&](QDialog &review) {
+        const auto entry = [&](int slot) { return child<QWidget>(review, qPrintable(QStringLiteral("entry%1").arg(slot))); };
+        const auto doubt = [&](int slot) { return entry(slot)->findChild<QLabel *>(QStringLiteral("doubt")); };
+        const auto reframe = [&](int slot) { return entry(slot)->findChild<QPushButton *>(QStringLiteral("reframe")); };
+        QVERIFY(!doubt(1)->isVisible());
+        QVERIFY(doubt(2)->isVisible());
+        QCOMPARE(doubt(2)->text(), QStringLiteral("Cadrage à vérifier"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(reframe(1))->text(QAccessible::Name),
+                 QStringLiteral("Recadrer Carte 1"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(reframe(2))->text(QAccessible::Name),
+                 QStringLiteral("Recadrer Carte 2, cadrage à vérifier"));
+        // Reached from the keyboard.
+        QVERIFY(reframe(2)->focusPolicy() & Qt::TabFocus);
+        before = static_cast<PhotoReview &>(review).remarks();
+
+        m_editor->dialogs.drivers << [](QDialog &framing) { accept(framing); };
+        reframe(2)->setFocus();
+        QTest::keyClick(reframe(2), Qt::Key_Space);
+        QVERIFY(!doubt(2)->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(reframe(2))->text(QAccessible::Name),
+                 QStringLiteral("Recadrer Carte 2"));
+        after = static_cast<PhotoReview &>(review).remarks();
+        accept(review);
+    };
+    fillFromImagesMenu();
+    QCOMPARE(before.constFirst(), QStringLiteral("Cadrage à vérifier : Carte 2 (le sujet de la photo n'est "
+                                                 "peut-être pas dans la carte)."));
+    QVERIFY(!after.constFirst().startsWith(QLatin1String("Cadrage")));
 }
 
 void TestEditorPhotos::cardsLookAlike_data()

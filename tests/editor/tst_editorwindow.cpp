@@ -64,8 +64,8 @@ void TestEditorWindow::windowFrame()
     }
     QCOMPARE(form.fileMenu()->title(), QStringLiteral("&Fichiers"));
     QCOMPARE(items, QStringList({"&Nouveau set de cartes", "-", "&Ouvrir un set de cartes", "&Sauver le set de cartes",
-                                 "-", "&Quitter"}));
-    QCOMPARE(shortcuts, QStringList({"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "", "Ctrl+Q"}));
+                                 "-", "&Imprimer les cartes…", "&Exporter les cartes en PDF…", "-", "&Quitter"}));
+    QCOMPARE(shortcuts, QStringList({"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "", "Ctrl+P", "", "", "Ctrl+Q"}));
 
     const auto *label = form.findChild<QLabel *>(QStringLiteral("Label11"));
     QVERIFY(label);

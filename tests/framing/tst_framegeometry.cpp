@@ -17,6 +17,8 @@ private slots:
     void zoomKeepsTheCentre();
     void panLimits_data();
     void panLimits();
+    void moveCentre_data();
+    void moveCentre();
     void quarterTurns_data();
     void quarterTurns();
     void turnKeepsAZoomedFrame();
@@ -165,6 +167,42 @@ void FrameGeometryTest::panLimits()
     QCOMPARE(g.panBy(pan), moved);
     QCOMPARE(g.frame(), frame);
     QCOMPARE(g.mode(), mode);
+}
+
+// A frame put on a photo point (the subject's, or the middle's) stays on
+// the photo as a drag's does, and turned photos are placed in photo pixels.
+void FrameGeometryTest::moveCentre_data()
+{
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<QRectF>("frame");
+    QTest::addColumn<bool>("moved");
+    const double fillZoom = 160.0 / 3000;
+    QTest::newRow("the middle, already there") << 0 << fillZoom << QPointF(2000, 1500) << QRectF(1062.5, 0, 1875, 3000) << false;
+    QTest::newRow("near the left edge: stops at it") << 0 << fillZoom << QPointF(300, 2900) << QRectF(0, 0, 1875, 3000) << true;
+    QTest::newRow("inside: on the point") << 0 << fillZoom << QPointF(3000, 100) << QRectF(2062.5, 0, 1875, 3000) << true;
+    QTest::newRow("zoomed: both ways") << 0 << 0.1 << QPointF(3000, 1000) << QRectF(2500, 200, 1000, 1600) << true;
+    QTest::newRow("turned: along the photo's height") << 1 << 0.1 << QPointF(3000, 1000) << QRectF(1500, 2200, 1000, 1600) << true;
+}
+
+void FrameGeometryTest::moveCentre()
+{
+    QFETCH(int, turns);
+    QFETCH(double, zoom);
+    QFETCH(QPointF, to);
+    QFETCH(QRectF, frame);
+    QFETCH(bool, moved);
+    FrameGeometry g(QSize(4000, 3000));
+    g.rotate(turns);
+    g.setZoom(zoom);
+    QCOMPARE(g.moveCentreTo(to), moved);
+    QCOMPARE(g.frame(), frame);
+    QVERIFY(g.moveToMiddle() || !moved);
+    FrameGeometry middle(QSize(4000, 3000));
+    middle.rotate(turns);
+    middle.setZoom(zoom);
+    QCOMPARE(g, middle);
 }
 
 void FrameGeometryTest::quarterTurns_data()

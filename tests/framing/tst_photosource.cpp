@@ -753,8 +753,15 @@ void PhotoSourceTest::nameFiltersListWhatIsRead()
             bytes = gif({gifFrame(QSize(16, 16), 0)}, gifPalette);
         QVERIFY2(PhotoSource::fromBytes(bytes, "photo." + extension).size().isValid(), qPrintable(extension));
         QVERIFY2(filters.mid(1).join(' ').contains("*." + extension), qPrintable(extension));
+        QVERIFY2(isPhotoFileName("dossier/PHOTO." + extension.toUpper()), qPrintable(extension));
     }
     QCOMPARE(filters.last(), QStringLiteral("Tous les fichiers (*)"));
+    // HEIC photos are named as photos, so that opening one says how to
+    // convert it; anything else is not a photo's name.
+    for (const char *photo : {"IMG_0001.HEIC", "photo.heif"})
+        QVERIFY2(isPhotoFileName(photo), photo);
+    for (const char *other : {"notes.txt", "png", "photo.jpg.bak", "photo.jpg/texte", "photo."})
+        QVERIFY2(!isPhotoFileName(other), other);
 }
 
 QTEST_GUILESS_MAIN(PhotoSourceTest)

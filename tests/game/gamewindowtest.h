@@ -8,17 +8,26 @@
 #include "gamestate.h"
 #include "gamewindow.h"
 #include "paintbox.h"
+#include "playersdialog.h"
 #include "ticker.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QList>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace gamewindowtest {
@@ -33,6 +42,20 @@ inline QString isolateUserSets()
     static QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     return dataHome.path() + QStringLiteral("/zelki/CardsSets/");
+}
+
+// Points the settings (under XDG_CONFIG_HOME) into an empty temporary folder
+// for the whole run, so that the players remembered there are the tests' own.
+inline void isolateSettings()
+{
+    static QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+}
+
+// The game's settings, as the window reads and writes them.
+inline void clearSettings()
+{
+    QSettings(QStringLiteral("zelki"), QStringLiteral("Zelki")).clear();
 }
 
 // The set files' names without their folders, in menu order.
@@ -95,6 +118,35 @@ public:
     }
     QString chooseFile(QWidget *, FileDialogState &) override { return {}; }
     QStringList questions;
+
+    // Each of the program's own dialogs is shown and handed to the next
+    // driver, which answers it as a person would; true when it was accepted.
+    QList<std::function<void(QDialog &)>> drivers;
+    QStringList dialogsRun;
+    // False: the window the dialog came from is left without the focus, as
+    // for the moment a window system takes to give it back.
+    bool reactivateOwner = true;
+    bool runDialog(QDialog &dialog) override
+    {
+        dialogsRun.append(dialog.windowTitle());
+        if (drivers.isEmpty()) {
+            qWarning("a dialog ran that the test did not expect: %s", qPrintable(dialog.windowTitle()));
+            return false;
+        }
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            qWarning("the dialog was never exposed");
+        drivers.takeFirst()(dialog);
+        dialog.hide();
+        // As the window system does when a modal dialog closes.
+        if (QWidget *owner = dialog.parentWidget(); owner && reactivateOwner) {
+            owner->window()->activateWindow();
+            if (!QTest::qWaitForWindowActive(owner->window()))
+                qWarning("the dialog's window was never activated again");
+        }
+        return dialog.result() == QDialog::Accepted;
+    }
 };
 
 // Pictures of the default set are seedColour(defaultBase + slot), those of
@@ -164,6 +216,53 @@ struct Game {
     zelki::TForm1 *operator->() { return window.get(); }
     const TGameState &state() const { return window->gameState(); }
 };
+
+inline void clickOk(QDialog &dialog)
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttons"));
+    QVERIFY(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+inline void clickCancel(QDialog &dialog)
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttons"));
+    QVERIFY(buttons);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+}
+
+// One row of "Partie à plusieurs".
+struct Seat {
+    QString name;
+    TPlayerKind kind = TPlayerKind::Person;
+    TStrength strength = TStrength::Medium;
+};
+
+inline Seat computerSeat(const QString &name, TStrength strength)
+{
+    return {name, TPlayerKind::Computer, strength};
+}
+
+// Starts a game together from the menu, its dialog filled in as a person
+// does: the number, then each row's kind, strength and typed name.
+inline void startTogether(Game &game, const QList<Seat> &seats)
+{
+    game.dialogs.drivers.append([seats](QDialog &dialog) {
+        auto *players = qobject_cast<zelki::PlayersDialog *>(&dialog);
+        QVERIFY(players);
+        players->countBox()->setValue(int(seats.size()));
+        for (int row = 0; row < seats.size(); ++row) {
+            players->kindBox(row)->setCurrentIndex(seats[row].kind == TPlayerKind::Computer ? 1 : 0);
+            players->strengthBox(row)->setCurrentIndex(int(seats[row].strength));
+            QLineEdit *name = players->nameEdit(row);
+            name->selectAll();
+            // As typed; QTest types no accented letter.
+            name->insert(seats[row].name);
+        }
+        clickOk(dialog);
+    });
+    game->togetherAction()->trigger();
+}
 
 inline QImage painted(zelki::TForm1 &window)
 {

@@ -1,6 +1,8 @@
 #include "boardkeys.h"
+#include "computerplayer.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -148,11 +150,16 @@ private slots:
     void statusLine_data();
     void statusLine();
     void focusFollowsTheFrame();
+    void hitTestAsTheMouse();
+    void pressTurnsTheCard();
     void changesAreSent_data();
     void changesAreSent();
     void endOfGameAnnounced_data();
     void endOfGameAnnounced();
     void chosenSetAnnounced();
+    void togetherAnnounced();
+    void computerAnnounced();
+    void newsWaitsForTheBoard();
     void greyedSetMenuSaysWhy();
 };
 
@@ -161,6 +168,7 @@ void TestGameAccessibility::initTestCase()
     // No screen reader runs here: Qt is told that one does, and the events
     // are caught in-process.
     isolateUserSets();
+    isolateSettings();
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
     QVERIFY(QAccessible::isActive());
     QAccessible::installUpdateHandler(record);
@@ -169,6 +177,7 @@ void TestGameAccessibility::initTestCase()
 void TestGameAccessibility::init()
 {
     sent.clear();
+    clearSettings();
 }
 
 void TestGameAccessibility::cleanup()
@@ -293,6 +302,53 @@ void TestGameAccessibility::focusFollowsTheFrame()
     QVERIFY(!board->child(13)->state().focused);
 }
 
+// A point is on a card for a screen reader exactly where a click there
+// would be on it.
+void TestGameAccessibility::hitTestAsTheMouse()
+{
+    Game game;
+    showActive(*game);
+    QAccessibleInterface *board = boardOf(*game);
+    const TRect &r = game.state().Board[1][2].CardRect;
+    const auto at = [&](int x, int y) {
+        const QPoint global = game->paintBox()->mapToGlobal(QPoint(x, y));
+        return board->childAt(global.x(), global.y());
+    };
+    QCOMPARE(at(r.Left + 4, r.Top + 4), board->child(8));
+    QCOMPARE(at(r.Right - 4, r.Bottom - 4), board->child(8));
+    QCOMPARE(at(r.Left + 3, r.Top + 4), nullptr);
+    QCOMPARE(at(r.Right - 3, r.Bottom - 4), nullptr);
+}
+
+// An assistive tool pressing a card turns it as the keys would, through the
+// same rules: a second press of the same card, or a press in a pause, turns
+// nothing.
+void TestGameAccessibility::pressTurnsTheCard()
+{
+    Game game;
+    showActive(*game);
+    game->newGameAction()->trigger();
+    const auto [one, two] = aMiss(game.state());
+    const auto pressCard = [&](TBoardPos cell) {
+        QAccessibleActionInterface *action = boardOf(*game)->child(indexOf(cell))->actionInterface();
+        QVERIFY(action);
+        QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        action->doAction(QAccessibleActionInterface::pressAction());
+    };
+    pressCard(one);
+    QVERIFY(cellAt(game.state(), one).FaceUp);
+    QCOMPARE(game.state().TurnedCount, 1);
+    pressCard(one);
+    QCOMPARE(game.state().TurnedCount, 1);
+    pressCard(two);
+    QVERIFY(game.state().Pausing);
+    QCOMPARE(game.state().Chances, startChances - 1);
+    const TGameState inPause = game.state();
+    pressCard(cellsOf(game.state(), 3).first);
+    QCOMPARE(game.state(), inPause);
+    QVERIFY(game.dialogs.errors.isEmpty());
+}
+
 void TestGameAccessibility::changesAreSent_data()
 {
     QTest::addColumn<Moment>("moment");
@@ -407,6 +463,125 @@ void TestGameAccessibility::chosenSetAnnounced()
     setItem(*game, "autre.zdk")->trigger();
     tick(*game);
     QCOMPARE(focusedText(*game), QStringLiteral("Ensemble choisi : Autre"));
+}
+
+// Two people at the keys: whose turn it is when it changes, each pair with
+// who found it and the scores, who won; each said once, on the tick that
+// shows it, by the card the keys are on.
+void TestGameAccessibility::togetherAnnounced()
+{
+    Game game;
+    showActive(*game);
+    watchedBoard = game->paintBox();
+    press(*game, Qt::Key_Right);
+    tick(*game);
+    startTogether(game, {{QString::fromUtf8("Léa")}, {"Tom"}});
+    const TBoard &board = game->togetherState().Board;
+    const auto heardOnce = [&](const QString &news) {
+        sent.clear();
+        tick(*game);
+        QCOMPARE(sentOfType(QAccessible::Focus).size(), 1);
+        QCOMPARE(focusedText(*game), news);
+        sent.clear();
+        tick(*game);
+        QCOMPARE(sentOfType(QAccessible::Focus).size(), 0);
+    };
+    heardOnce(QString::fromUtf8("Nouvelle partie à plusieurs. À Léa de jouer"));
+    QCOMPARE(boardOf(*game)->text(QAccessible::Description), QString::fromUtf8("À Léa de jouer. Léa : 0, Tom : 0"));
+
+    turnByKeys(*game, cellsOf(board, 1).first);
+    heardOnce("carte 1");
+    turnByKeys(*game, cellsOf(board, 1).second);
+    heardOnce(QString::fromUtf8("carte 1, trouvée. Paire pour Léa. Léa : 1, Tom : 0"));
+    tick(*game, int(ticksPerPause));
+
+    turnByKeys(*game, cellsOf(board, 2).first);
+    heardOnce("carte 2");
+    turnByKeys(*game, cellsOf(board, 3).first);
+    heardOnce(QString::fromUtf8("carte 3. À Tom de jouer"));
+    QCOMPARE(boardOf(*game)->text(QAccessible::Description), QString::fromUtf8("À Tom de jouer. Léa : 1, Tom : 0"));
+    tick(*game, int(ticksPerPause));
+
+    for (int value = 2; value <= pairCount; ++value) {
+        turnByKeys(*game, cellsOf(board, value).first);
+        turnByKeys(*game, cellsOf(board, value).second);
+        if (value < pairCount)
+            tick(*game, int(ticksPerPause));
+    }
+    heardOnce(QString::fromUtf8("carte 9, trouvée. Paire pour Tom. Tom gagne. Léa : 1, Tom : 8"));
+    QCOMPARE(boardOf(*game)->text(QAccessible::Description), QString::fromUtf8("Tom gagne. Léa : 1, Tom : 8"));
+    QCOMPARE(boardOf(*game)->child(0)->text(QAccessible::Name),
+             QStringLiteral("ligne 1, colonne 1 : carte %1, trouvée").arg(board[0][0].CardValue));
+}
+
+// The computer's cards are named with what they show, one news each, and
+// nothing else is sent while it waits.
+void TestGameAccessibility::computerAnnounced()
+{
+    Game game;
+    showActive(*game);
+    watchedBoard = game->paintBox();
+    press(*game, Qt::Key_Right);
+    startTogether(game, {{"Lou"}, computerSeat("Ordinateur", TStrength::Easy)});
+    tick(*game);
+    const TTogetherState &state = game->togetherState();
+    const auto [one, two] = std::pair{cellsOf(state.Board, 1).first, cellsOf(state.Board, 2).first};
+    turnByKeys(*game, one);
+    turnByKeys(*game, two);
+    tick(*game);
+    QCOMPARE(focusedText(*game), QStringLiteral("carte 2. À Ordinateur de jouer"));
+    // The pause counts from the tick that told the miss.
+    tick(*game, int(ticksPerPause) - 1);
+    QVERIFY(!state.Pausing);
+
+    sent.clear();
+    tick(*game, int(ticksPerComputerCard) - 1);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 0);
+    QCOMPARE(sentOfType(QAccessible::NameChanged).size(), 0);
+    tick(*game);
+    QCOMPARE(state.TurnedCount, 1);
+    const TBoardPos first = state.TurnedCells[0];
+    const int firstValue = state.Board[first.Row][first.Column].CardValue;
+    const QString firstCard = QStringLiteral("carte %1, ligne %2, colonne %3").arg(firstValue).arg(first.Row + 1).arg(first.Column + 1);
+    QCOMPARE(focusedText(*game), QStringLiteral("Ordinateur retourne ") + firstCard);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 1);
+    QCOMPARE(sentOfType(QAccessible::NameChanged), (QList<Sent>{{QAccessible::NameChanged, indexOf(first)}}));
+    sent.clear();
+    tick(*game, int(ticksPerComputerCard));
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 1);
+    // Its miss says the first card again, which the second may have cut short.
+    const QString second = focusedText(*game);
+    QVERIFY2(second.startsWith(QStringLiteral("Ordinateur retourne carte ")), qPrintable(second));
+    if (state.CurrentPlayer == 0)
+        QVERIFY2(second.endsWith(QStringLiteral(". Pas de paire avec la ") + firstCard + QStringLiteral(". À Lou de jouer")),
+                 qPrintable(second));
+}
+
+// A dialog takes the focus from the board; what happened meanwhile is said
+// once the board has it back, after the card under the frame.
+void TestGameAccessibility::newsWaitsForTheBoard()
+{
+    Game game;
+    showActive(*game);
+    watchedBoard = game->paintBox();
+    press(*game, Qt::Key_Right);
+    tick(*game);
+    game.dialogs.reactivateOwner = false;
+    startTogether(game, {{"Lou"}, {"Zoé"}});
+    QVERIFY(!game->paintBox()->hasFocus());
+    sent.clear();
+    tick(*game);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 0);
+
+    game->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(game.window.get()));
+    // Qt's own focus event for the board, the card's, then the news.
+    QTRY_COMPARE(sentOfType(QAccessible::Focus),
+                 (QList<Sent>{{QAccessible::Focus, -1}, {QAccessible::Focus, 1}, {QAccessible::Focus, -2}}));
+    QCOMPARE(focusedText(*game), QStringLiteral("Nouvelle partie à plusieurs. À Lou de jouer"));
+    sent.clear();
+    tick(*game);
+    QCOMPARE(sentOfType(QAccessible::Focus).size(), 0);
 }
 
 // A keyboard player who opens "Options" during a game hears why "Ensembles"

@@ -63,6 +63,14 @@ QList<TBoardPos> framedCells(const QImage &image, const TGameState &state)
 
 enum class Moment { NoGame, RevealPause, GameOver, TurnedCard, FoundCard };
 
+// The game but the card under the last mouse press, which only the mouse
+// records: the keys turn a card by its place.
+TGameState withoutPress(TGameState state)
+{
+    state.PressedCell = {};
+    return state;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TBoardPos)
@@ -239,7 +247,7 @@ void TestGameKeyboard::turnKeyActsAsAClickAtTheCentre()
     for (TBoardPos cell : {one, one, two, otherOne, one, otherOne}) {
         turnByKeys(*keys, cell);
         turn(*mouse, cell);
-        QCOMPARE(keys.state(), mouse.state());
+        QCOMPARE(withoutPress(keys.state()), withoutPress(mouse.state()));
         if (keys.state().Pausing) {
             tick(*keys, int(ticksPerPause));
             tick(*mouse, int(ticksPerPause));

@@ -3,6 +3,7 @@
 #include "craftedpictures.h"
 #include "gamewindowtest.h"
 
+#include "setchooser.h"
 #include "setmenu.h"
 
 #include <QActionGroup>
@@ -519,17 +520,22 @@ void TestGameStartUp::window()
     QCOMPARE(bar[0]->text(), QString("&Partie"));
     QCOMPARE(bar[1]->text(), QString("&Options"));
     const QList<QAction *> partie = game->gameMenu()->actions();
-    QCOMPARE(partie.size(), 3);
+    QCOMPARE(partie.size(), 4);
     QCOMPARE(partie[0]->text(), QString("&Nouvelle"));
     QCOMPARE(partie[0]->shortcut(), QKeySequence("Ctrl+N"));
-    QVERIFY(partie[1]->isSeparator());
-    QCOMPARE(partie[2]->text(), QString("&Quitter"));
-    QCOMPARE(partie[2]->shortcut(), QKeySequence("Ctrl+Q"));
+    QCOMPARE(partie[1]->text(), QString::fromUtf8("Nouvelle partie à &plusieurs…"));
+    QCOMPARE(partie[1]->shortcut(), QKeySequence("Ctrl+Shift+N"));
+    QVERIFY(partie[2]->isSeparator());
+    QCOMPARE(partie[3]->text(), QString("&Quitter"));
+    QCOMPARE(partie[3]->shortcut(), QKeySequence("Ctrl+Q"));
     const QList<QAction *> options = game->optionsMenu()->actions();
-    QCOMPARE(options.size(), 1);
+    QCOMPARE(options.size(), 2);
     QCOMPARE(options[0]->text(), QString("&Ensembles"));
     QCOMPARE(options[0]->menu(), game->setsMenu());
     QVERIFY(options[0]->shortcut().isEmpty());
+    QCOMPARE(options[1], game->showWordsAction());
+    QCOMPARE(options[1]->text(), QString("Afficher les &mots"));
+    QVERIFY(options[1]->isCheckable());
     for (const QList<QAction *> &menu : {bar, partie, options})
         QVERIFY2(!accessLettersClash(menu), qPrintable(menu.first()->text()));
 
@@ -745,20 +751,22 @@ void TestGameStartUp::manySetsThroughTheChooser()
     // However many sets there are, the open menu fits on the screen.
     QVERIFY(window.setsMenu()->sizeHint().height() <= window.screen()->availableGeometry().height());
 
+    dialogs.drivers.append([count](QDialog &dialog) {
+        auto *chooser = qobject_cast<zelki::SetChooser *>(&dialog);
+        QVERIFY(chooser);
+        QCOMPARE(chooser->list()->model()->rowCount(), count);
+        QCOMPARE(chooser->list()->currentIndex().data().toString(), QString("Base (defaut)"));
+        // Typed without its accent and in capitals, the name still matches.
+        QTest::keyClicks(chooser->filter(), "ECRIN 3");
+        QCOMPARE(chooser->list()->model()->rowCount(), 10);
+        QTest::keyClicks(chooser->filter(), "7");
+        QCOMPARE(chooser->list()->model()->rowCount(), 1);
+        QTest::keyClick(chooser->filter(), Qt::Key_Down);
+        QTest::keyClick(chooser->filter(), Qt::Key_Return);
+        QCOMPARE(chooser->result(), int(QDialog::Accepted));
+    });
     chooserItem->trigger();
-    auto *chooser = window.findChild<zelki::SetChooser *>();
-    QVERIFY(chooser);
-    QVERIFY(QTest::qWaitForWindowExposed(chooser));
-    QCOMPARE(chooser->list()->model()->rowCount(), count);
-    QCOMPARE(chooser->list()->currentIndex().data().toString(), QString("Base (defaut)"));
-    // Typed without its accent and in capitals, the name still matches.
-    QTest::keyClicks(chooser->filter(), "ECRIN 3");
-    QCOMPARE(chooser->list()->model()->rowCount(), 10);
-    QTest::keyClicks(chooser->filter(), "7");
-    QCOMPARE(chooser->list()->model()->rowCount(), 1);
-    QTest::keyClick(chooser->filter(), Qt::Key_Down);
-    QTest::keyClick(chooser->filter(), Qt::Key_Return);
-    QTRY_VERIFY(!window.findChild<zelki::SetChooser *>());
+    QCOMPARE(dialogs.dialogsRun, QStringList{"Ensembles de cartes"});
 
     const TBoardCell &cell = window.gameState().Board[1][3];
     QVERIFY(fixtures::sameColour(shownOn(painted(window), cell), faceColour(otherBase, cell.CardValue)));

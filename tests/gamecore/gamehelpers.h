@@ -82,7 +82,7 @@ inline TTurnOutcome turn(TGameState &s, TBoardPos pos)
     return ReleaseTurn(s);
 }
 
-inline void ticks(TGameState &s, int count)
+inline void ticks(TPlayState &s, int count)
 {
     for (int i = 0; i < count; ++i)
         PauseTick(s);

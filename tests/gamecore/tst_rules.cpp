@@ -97,6 +97,8 @@ char *toString(const TRect &rect)
 Q_DECLARE_METATYPE(Situation)
 Q_DECLARE_METATYPE(TRect)
 Q_DECLARE_METATYPE(TBoardPos)
+Q_DECLARE_METATYPE(TTurnResult)
+Q_DECLARE_METATYPE(std::vector<TBoardPos>)
 
 class TestRules : public QObject {
     Q_OBJECT
@@ -132,6 +134,15 @@ private slots:
     void inputIgnoredOutsidePlay();
     void canTurnAtAgreesWithPressAndRelease_data();
     void canTurnAtAgreesWithPressAndRelease();
+
+    void turnCardSaysWhatHappened_data();
+    void turnCardSaysWhatHappened();
+    void turnCardIsWhatPressAndReleaseDo_data();
+    void turnCardIsWhatPressAndReleaseDo();
+    void drawSides_data();
+    void drawSides();
+    void classicSetDrawsNoSide();
+    void sidesFollowTheDrawNotThePlace();
 };
 
 void TestRules::dealFollowsDrawOrder_data()
@@ -637,6 +648,178 @@ void TestRules::canTurnAtAgreesWithPressAndRelease()
     const bool playing = situation == Situation::FirstCardAwaited
         || situation == Situation::SecondCardAwaited || situation == Situation::SecondCardWithFoundPair;
     QCOMPARE(turnable > 0, playing);
+}
+
+void TestRules::turnCardSaysWhatHappened_data()
+{
+    QTest::addColumn<QString>("moves"); // "m3" matches the 3s, "x" misses; each pause ticked out
+    QTest::addColumn<std::vector<TBoardPos>>("cards");
+    QTest::addColumn<TTurnResult>("result"); // of the last card
+
+    using O = TTurnOutcome;
+    using Cards = std::vector<TBoardPos>;
+    // The deal is "112233/445566/778899".
+    QTest::newRow("first card") << "" << Cards{{3, 1}} << TTurnResult{O::Turned, {3, 1}, {}};
+    QTest::newRow("pair") << "" << Cards{{0, 0}, {1, 0}} << TTurnResult{O::PairFound, {1, 0}, {0, 0}};
+    QTest::newRow("pair, second half first") << "x" << Cards{{5, 2}, {4, 2}}
+                                             << TTurnResult{O::PairFound, {4, 2}, {5, 2}};
+    QTest::newRow("miss") << "" << Cards{{0, 0}, {2, 0}} << TTurnResult{O::Missed, {2, 0}, {0, 0}};
+    QTest::newRow("last pair") << "m1 m2 m3 m4 m5 m6 m7 m8" << Cards{{4, 2}, {5, 2}}
+                               << TTurnResult{O::Won, {5, 2}, {4, 2}};
+    QTest::newRow("last chance") << "x x x x x x" << Cards{{3, 1}, {0, 2}} << TTurnResult{O::Lost, {0, 2}, {3, 1}};
+    QTest::newRow("card turned in this turn") << "" << Cards{{3, 1}, {3, 1}} << TTurnResult{};
+    QTest::newRow("found card") << "m1" << Cards{{1, 0}} << TTurnResult{};
+    QTest::newRow("column 6") << "" << Cards{{6, 0}} << TTurnResult{};
+    QTest::newRow("row 3") << "" << Cards{{0, 3}} << TTurnResult{};
+    QTest::newRow("no cell") << "" << Cards{{-1, -1}} << TTurnResult{};
+    QTest::newRow("half a cell") << "" << Cards{{2, -1}} << TTurnResult{};
+    QTest::newRow("far away") << "" << Cards{{-5, 100000}} << TTurnResult{};
+}
+
+void TestRules::turnCardSaysWhatHappened()
+{
+    QFETCH(QString, moves);
+    QFETCH(std::vector<TBoardPos>, cards);
+    QFETCH(TTurnResult, result);
+
+    TGameState s = reach(Situation::FirstCardAwaited);
+    for (const QString &move : moves.split(' ', Qt::SkipEmptyParts)) {
+        move == QLatin1String("x") ? miss(s) : match(s, move.mid(1).toInt());
+        ticks(s, ticksPerPause);
+    }
+    TTurnResult last;
+    TGameState before = s;
+    for (TBoardPos card : cards) {
+        before = s;
+        last = TurnCard(s, card);
+    }
+    QCOMPARE(last, result);
+    if (result.Outcome == TTurnOutcome::Nothing)
+        QCOMPARE(s, before);
+    else
+        QVERIFY(cellAt(s, result.Cell).FaceUp);
+    if (result.Partner.isCell())
+        QCOMPARE(cellAt(s, result.Partner).Found, cellAt(s, result.Cell).Found);
+}
+
+void TestRules::turnCardIsWhatPressAndReleaseDo_data()
+{
+    addSituationRows({{"no game", Situation::NoGame},
+                      {"first card awaited", Situation::FirstCardAwaited},
+                      {"second card awaited", Situation::SecondCardAwaited},
+                      {"found pair on the board", Situation::SecondCardWithFoundPair},
+                      {"pause", Situation::PauseAfterMatch},
+                      {"won", Situation::Won},
+                      {"lost", Situation::LostPausing}});
+}
+
+void TestRules::turnCardIsWhatPressAndReleaseDo()
+{
+    QFETCH(Situation, situation);
+
+    const TGameState s = reach(situation);
+    for (int card = 0; card < cardCount; ++card) {
+        const TBoardPos cell = ::cardAt(card);
+        const QPoint p = centreOf(s, cell);
+        TGameState byPress = s;
+        PressAt(byPress, p.x(), p.y(), true);
+        const TTurnResult pressed = ReleaseTurn(byPress);
+        TGameState byCell = s;
+        const TTurnResult turned = TurnCard(byCell, cell);
+        QCOMPARE(turned, pressed);
+        QCOMPARE(CanTurn(s, cell), turned.Outcome != TTurnOutcome::Nothing);
+        QCOMPARE(CanTurnAt(s, p.x(), p.y()), CanTurn(s, cell));
+        // Only the press is remembered the mouse's way, and forgotten with the turn.
+        QCOMPARE(byCell.PressedCell, pressed.Partner.isCell() ? TBoardPos{} : s.PressedCell);
+        byCell.PressedCell = byPress.PressedCell;
+        QCOMPARE(byCell, byPress);
+    }
+}
+
+void TestRules::drawSides_data()
+{
+    QTest::addColumn<QString>("secondFaces"); // per slot, 0 the back to 9
+    QTest::addColumn<std::vector<int>>("draws");
+    QTest::addColumn<QString>("sides");
+
+    // The deal is "112233/445566/778899".
+    QTest::newRow("no second face") << "0000000000" << std::vector<int>{} << "111111/111111/111111";
+    QTest::newRow("the back's slot is not a value") << "1000000000" << std::vector<int>{} << "111111/111111/111111";
+    QTest::newRow("one value, its first card") << "0100000000" << std::vector<int>{0} << "211111/111111/111111";
+    QTest::newRow("one value, its second card") << "0100000000" << std::vector<int>{1} << "121111/111111/111111";
+    QTest::newRow("two values, ascending") << "0000100010" << std::vector<int>{1, 0} << "111111/121111/112111";
+    QTest::newRow("every value") << "0111111111" << std::vector<int>{0, 1, 0, 1, 0, 1, 0, 1, 0}
+                                 << "211221/122112/211221";
+}
+
+void TestRules::drawSides()
+{
+    QFETCH(QString, secondFaces);
+    QFETCH(std::vector<int>, draws);
+    QFETCH(QString, sides);
+
+    std::array<bool, 10> hasSecondFace{};
+    for (int slot = 0; slot < 10; ++slot)
+        hasSecondFace[slot] = secondFaces.at(slot) == '1';
+    TGameState s = reach(Situation::SecondCardWithFoundPair);
+    // What an earlier draw left is no part of this one.
+    for (auto &row : s.Board)
+        for (TBoardCell &cell : row)
+            cell.Side = 1;
+    const TGameState before = s;
+
+    auto asked = std::make_shared<std::vector<int>>();
+    DrawSides(s.Board, hasSecondFace, scripted(draws, asked));
+    QCOMPARE(sidesOf(s.Board), sides);
+    QCOMPARE(*asked, std::vector<int>(draws.size(), 2));
+    // Nothing but the sides changes.
+    for (int r = 0; r < boardRows; ++r)
+        for (int c = 0; c < boardColumns; ++c)
+            s.Board[r][c].Side = before.Board[r][c].Side;
+    QCOMPARE(s, before);
+}
+
+// A classic set's game is dealt exactly as ever: the same draws, the same
+// board, and every card on its first face.
+void TestRules::classicSetDrawsNoSide()
+{
+    std::mt19937 engine(424242);
+    std::mt19937 twin(424242);
+    TGameState s = laidOut();
+    TGameState alone = laidOut();
+    for (int game = 0; game < 50; ++game) {
+        NewGame(s, randomFrom(engine));
+        DrawSides(s.Board, {}, randomFrom(engine));
+        NewGame(alone, randomFrom(twin));
+        QCOMPARE(s, alone);
+        QCOMPARE(sidesOf(s.Board), "111111/111111/111111");
+        QVERIFY(engine == twin);
+        // A deal puts back on its first face a card left on its second.
+        s.Board[game % boardRows][game % boardColumns].Side = 1;
+    }
+}
+
+void TestRules::sidesFollowTheDrawNotThePlace()
+{
+    std::mt19937 engine(77);
+    const RandomInt random = randomFrom(engine);
+    std::array<bool, 10> hasSecondFace{};
+    hasSecondFace.fill(true);
+    TBoard board;
+    int secondFirst = 0;
+    constexpr int deals = 500;
+    for (int deal = 0; deal < deals; ++deal) {
+        DealCards(board, random);
+        DrawSides(board, hasSecondFace, random);
+        for (int value = 1; value <= pairCount; ++value) {
+            const auto [a, b] = cellsOf(board, value);
+            QCOMPARE(board[a.Row][a.Column].Side + board[b.Row][b.Column].Side, 1);
+            secondFirst += board[a.Row][a.Column].Side;
+        }
+    }
+    // The card met first in reading order shows the second face about half the time.
+    const double share = double(secondFirst) / (deals * pairCount);
+    QVERIFY2(share > 0.45 && share < 0.55, qPrintable(QString::number(share)));
 }
 
 QTEST_GUILESS_MAIN(TestRules)

@@ -187,7 +187,7 @@ void TestInstalled::answersWithoutDisplay()
 
 void TestInstalled::gameLoadsItsSets_data() { addRoots(); }
 
-// The window on the folder the installed game named: the four shipped sets,
+// The window on the folder the installed game named: the five shipped sets,
 // "Default.zdk" loaded, nothing told to the user.
 void TestInstalled::gameLoadsItsSets()
 {
@@ -201,7 +201,8 @@ void TestInstalled::gameLoadsItsSets()
         files << QFileInfo(QFile::decodeName(path)).fileName();
     files.sort();
     QCOMPARE(files, (QStringList{QStringLiteral("Default.zdk"), QStringLiteral("Jardin.zdk"),
-                                 QStringLiteral("Meteo.zdk"), QStringLiteral("Ocean.zdk")}));
+                                 QStringLiteral("Meteo.zdk"), QStringLiteral("Nombres.zdk"),
+                                 QStringLiteral("Ocean.zdk")}));
 }
 
 QTEST_MAIN(TestInstalled)

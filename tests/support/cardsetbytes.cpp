@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QtEndian>
+#include <zlib.h>
 
 #include <numeric>
 
@@ -77,6 +78,72 @@ QByteArray writtenByLibrary(const TCardImages &images, const QString &name, cons
     buffer.open(QIODevice::WriteOnly);
     writeCardsSet(buffer, images, name, source);
     return buffer.data();
+}
+
+QByteArray writtenByLibrary(const TCardImages &images, const QString &name, const TCardSetExtras &extras,
+                            const QString &source)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeCardsSet(buffer, images, name, extras, source);
+    return buffer.data();
+}
+
+quint32 crc(const QByteArray &bytes)
+{
+    return quint32(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef *>(bytes.constData()),
+                         uInt(bytes.size())));
+}
+
+QByteArray record(const QByteArray &type, int slot, int side, const QByteArray &data)
+{
+    QByteArray bytes = type.left(4);
+    bytes += char(slot);
+    bytes += char(side);
+    bytes += QByteArray(2, '\0');
+    char length[4];
+    qToLittleEndian(quint32(data.size()), length);
+    bytes.append(length, 4);
+    bytes += data;
+    char sum[4];
+    qToLittleEndian(crc(bytes), sum);
+    return bytes.append(sum, 4);
+}
+
+QByteArray footer(int count, quint32 length, int major, int minor)
+{
+    QByteArray bytes(CARDS_SET_EXTENSION_MAGIC.data(), CARDS_SET_EXTENSION_MAGIC.size());
+    bytes += char(major);
+    bytes += char(minor);
+    char fields[6];
+    qToLittleEndian(quint16(count), fields);
+    qToLittleEndian(length, fields + 2);
+    bytes.append(fields, 6);
+    char sum[4];
+    qToLittleEndian(crc(bytes), sum);
+    return bytes.append(sum, 4);
+}
+
+QByteArray withBeforeTrailer(const QByteArray &classicFile, const QByteArray &between)
+{
+    QByteArray file = classicFile;
+    return file.insert(file.size() - CARDS_SET_TRAILER_SIZE, between);
+}
+
+QByteArray withRecords(const QByteArray &classicFile, const QList<QByteArray> &records)
+{
+    const QByteArray body = records.join();
+    return withBeforeTrailer(classicFile, body + footer(int(records.size()), quint32(body.size())));
+}
+
+qsizetype footerPos(const QByteArray &file)
+{
+    return file.size() - CARDS_SET_TRAILER_SIZE - CARDS_SET_FOOTER_SIZE;
+}
+
+qsizetype recordsPos(const QByteArray &file)
+{
+    return footerPos(file) - qFromLittleEndian<quint32>(file.constData() + footerPos(file) + 12);
 }
 
 } // namespace crafted

@@ -44,5 +44,25 @@ QByteArray withIndex(const QByteArray &file, int e, int index);
 // The file the library writes for these pictures; `source` is the name its
 // errors would give the file.
 QByteArray writtenByLibrary(const TCardImages &images, const QString &name, const QString &source);
+QByteArray writtenByLibrary(const TCardImages &images, const QString &name, const TCardSetExtras &extras,
+                            const QString &source);
+
+// The extension, byte by byte. A record with its CRC over its header and
+// data; `type` is four bytes.
+QByteArray record(const QByteArray &type, int slot, int side, const QByteArray &data);
+// The footer for `count` records spanning `length` bytes, with its CRC.
+QByteArray footer(int count, quint32 length, int major = CARDS_SET_EXTENSION_MAJOR,
+                  int minor = CARDS_SET_EXTENSION_MINOR);
+// `classicFile` with `between` put just before its trailer; the entries
+// still point where they did.
+QByteArray withBeforeTrailer(const QByteArray &classicFile, const QByteArray &between);
+// The records and a footer that counts them, before the trailer.
+QByteArray withRecords(const QByteArray &classicFile, const QList<QByteArray> &records);
+
+// Where the footer starts, and where the records start as the footer says.
+qsizetype footerPos(const QByteArray &file);
+qsizetype recordsPos(const QByteArray &file);
+// The CRC-32 that the extension uses, zlib's.
+quint32 crc(const QByteArray &bytes);
 
 } // namespace crafted

@@ -27,12 +27,23 @@ const TCardImages &filledImages()
     return images;
 }
 
+// What the extension's outputs hold before a read, so that a change shows.
+TCardSetExtras extrasBefore()
+{
+    TCardSetExtras extras;
+    extras.Words[4] = QStringLiteral("Mot d'avant");
+    return extras;
+}
+const QStringList droppedBefore = {QStringLiteral("rien d'avant")};
+
 struct Outcome {
     QString kind;  // as Verdict::outcome
     QString message;
     QString name = nameBefore;
     TCardImages images = filledImages();
     QStringList warnings;
+    TCardSetExtras extras = extrasBefore();
+    QStringList dropped = droppedBefore;
 
     bool threw() const { return kind != QLatin1String("true") && kind != QLatin1String("false"); }
 };
@@ -144,6 +155,85 @@ QString checkSharing(const QByteArray &file, const Outcome &o)
     return {};
 }
 
+// What a reader hands over from an extension is what a writer may write.
+QString checkExtrasSound(const TCardSetExtras &extras)
+{
+    if (extras.hasSecondFace(0) || !extras.SecondWords[0].isEmpty())
+        return QStringLiteral("the extras give the back a second face or its word");
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        for (CardSide side : {CardSide::First, CardSide::Second}) {
+            const QString &word = extras.word(slot, side);
+            if (!word.isEmpty() && !isValidCardWord(word))
+                return QStringLiteral("the extras hold a word no writer takes: \"%1\"").arg(word);
+        }
+        if (!extras.SecondWords[slot].isEmpty() && !extras.hasSecondFace(slot))
+            return QStringLiteral("the extras hold a word for the missing second face of %1").arg(slot);
+        if (!extras.hasSecondFace(slot))
+            continue;
+        const QByteArray face = extras.SecondFaces[slot].encoded();
+        if (face.size() > qsizetype(maxCardsSetEntrySize))
+            return QStringLiteral("the second face of %1 holds %2 bytes").arg(slot).arg(face.size());
+        if (!crafted::holdsOnlyPictureChunks(face))
+            return QStringLiteral("the second face of %1 would be written with chunks that are no part of it").arg(slot);
+    }
+    return {};
+}
+
+// The editor writes again what it read: the same set, extras and all, and
+// then the same bytes each time.
+QString checkExtendedRoundTrip(const Outcome &o)
+{
+    const auto write = [](const TCardImages &images, const QString &name, const TCardSetExtras &extras) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        writeCardsSet(out, images, name, extras, QStringLiteral("round trip"));
+        return out.data();
+    };
+    const QByteArray bytes = write(o.images, o.name, o.extras);
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    TCardImages again;
+    QString name;
+    TCardSetExtras extras;
+    QStringList dropped;
+    if (!readCardsSet(in, again, name, extras, dropped, QStringLiteral("round trip")))
+        return QStringLiteral("a set read with its extension, written again, is no longer a card-set file");
+    if (!dropped.isEmpty())
+        return QStringLiteral("a set written from what was read drops: ") + dropped.join(QLatin1String(" | "));
+    if (!(extras == o.extras))
+        return QStringLiteral("a set's extras, written and read again, differ");
+    if (firstChangedSlot(again, o.images) >= 0 || name != o.name)
+        return QStringLiteral("a set written with its extras reads back with other pictures or name");
+    if (write(again, name, extras) != bytes)
+        return QStringLiteral("a set with extras, read and written unchanged, gives other bytes");
+    return {};
+}
+
+// The extension's reader gives the classic set exactly as the classic
+// reader does, whatever the extension holds.
+QString checkExtensionReader(const Outcome &classic, const Outcome &o, const QString &origin)
+{
+    const QString call = QStringLiteral("readCardsSet with extras");
+    if (QString v = checkAllowed(call, o); !v.isEmpty())
+        return v;
+    if (o.kind != classic.kind || o.name != classic.name || firstChangedSlot(o.images, classic.images) >= 0)
+        return describe(call, o) + QStringLiteral(" but without extras ") + classic.kind
+            + QStringLiteral(", or other pictures or name");
+    if (o.kind != QLatin1String("true")) {
+        if (!(o.extras == extrasBefore()) || o.dropped != droppedBefore)
+            return describe(call, o) + QStringLiteral(" but changed the extras or the dropped list");
+        return {};
+    }
+    for (const QString &sentence : o.dropped) {
+        if (!sentence.startsWith(QStringLiteral("Dans « %1 », ").arg(origin)) || !sentence.endsWith(u'.'))
+            return QStringLiteral("a dropped sentence that does not name the file: ") + sentence;
+    }
+    if (QString v = checkExtrasSound(o.extras); !v.isEmpty())
+        return v;
+    return checkExtendedRoundTrip(o);
+}
+
 QString checkNameReader(const Outcome &o)
 {
     const QString call = QStringLiteral("readCardsSetName");
@@ -187,8 +277,10 @@ QString checkAgreement(const Outcome &nameOnly, const Outcome &full)
 
 QString checkSameOutcome(const QString &call, const Outcome &viaFile, const Outcome &viaBuffer)
 {
+    // The file's sentences name the file's path, the buffer's its origin.
     if (viaFile.kind == viaBuffer.kind && viaFile.name == viaBuffer.name
-        && firstChangedSlot(viaFile.images, viaBuffer.images) < 0)
+        && firstChangedSlot(viaFile.images, viaBuffer.images) < 0 && viaFile.extras == viaBuffer.extras
+        && viaFile.dropped.size() == viaBuffer.dropped.size())
         return {};
     return describe(call, viaFile) + QStringLiteral(" but over a buffer ") + viaBuffer.kind;
 }
@@ -217,10 +309,14 @@ Verdict checkCardsSetFileUnguarded(const QByteArray &file, const QString &folder
     const Outcome full = run(overBuffer([&](QBuffer &b, Outcome &o) {
         return readCardsSet(b, o.images, o.name, origin);
     }));
+    const Outcome extended = run(overBuffer([&](QBuffer &b, Outcome &o) {
+        return readCardsSet(b, o.images, o.name, o.extras, o.dropped, origin);
+    }));
 
     Verdict verdict{{}, full.kind};
     const QString sharing = full.kind == QLatin1String("true") ? checkSharing(file, full) : QString();
-    for (const QString &v : {checkNameReader(nameOnly), checkSetReader(full), checkAgreement(nameOnly, full), sharing}) {
+    for (const QString &v : {checkNameReader(nameOnly), checkSetReader(full), checkAgreement(nameOnly, full), sharing,
+                             checkExtensionReader(full, extended, origin)}) {
         if (!v.isEmpty())
             return {v, full.kind};
     }
@@ -231,9 +327,13 @@ Verdict checkCardsSetFileUnguarded(const QByteArray &file, const QString &folder
     writeFile(path, file);
     const Outcome nameFromFile = run([&](Outcome &o) { return ReadCardsSetName(path, o.name); });
     const Outcome setFromFile = run([&](Outcome &o) { return LoadCardsSet(path, o.images, o.name); });
+    const Outcome extendedFromFile = run([&](Outcome &o) {
+        return LoadCardsSet(path, o.images, o.name, o.extras, o.dropped);
+    });
     QFile::remove(path);
     for (const QString &v : {checkSameOutcome(QStringLiteral("ReadCardsSetName"), nameFromFile, nameOnly),
-                             checkSameOutcome(QStringLiteral("LoadCardsSet"), setFromFile, full)}) {
+                             checkSameOutcome(QStringLiteral("LoadCardsSet"), setFromFile, full),
+                             checkSameOutcome(QStringLiteral("LoadCardsSet with extras"), extendedFromFile, extended)}) {
         if (!v.isEmpty())
             return {v, full.kind};
     }

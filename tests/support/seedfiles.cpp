@@ -51,6 +51,60 @@ TCardImages cardImages()
     return images;
 }
 
+TPNGObject pictureOf(const QByteArray &stream)
+{
+    TPNGObject picture;
+    picture.loadFromBytes(stream, QStringLiteral("seed"));
+    return picture;
+}
+
+// Sets with an extension, sound and damaged, so that the fuzzer starts
+// inside the records rather than having to find a footer's CRC.
+QList<SeedFile> extendedSetSeeds(const QList<QByteArray> &tiny)
+{
+    TCardImages images;
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
+        images[s] = pictureOf(tiny[s]);
+    TCardSetExtras all;
+    for (int v = 0; v < CARD_IMAGE_COUNT; ++v) {
+        all.Words[v] = QStringLiteral("Mot %1 é").arg(v);
+        if (v == 0)
+            continue;
+        all.SecondFaces[v] = pictureOf(png(stripedPicture(2, 3, 20 + v)));
+        all.SecondWords[v] = QString::fromUtf8("月 %1").arg(v);
+    }
+    TCardSetExtras few;
+    few.SecondFaces[4] = all.SecondFaces[4];
+    few.Words[0] = QStringLiteral("Dos");
+    few.SecondWords[4] = QString::fromUcs4(std::u32string(CARD_WORD_MAX, U'\U0001F319').data(), CARD_WORD_MAX);
+    const QByteArray full = writtenByLibrary(images, QStringLiteral("Deux faces"), all, QStringLiteral("seed"));
+    const QByteArray small = writtenByLibrary(images, QStringLiteral("Peu"), few, QStringLiteral("seed"));
+    const QByteArray classic = writtenByLibrary(images, QStringLiteral("Peu"), QStringLiteral("seed"));
+    const qsizetype smallRecords = recordsPos(small);
+    const QByteArray face = record("FACE", 4, 1, few.SecondFaces[4].encoded());
+    const QByteArray word = record("WORD", 0, 0, "Dos");
+    QByteArray majorTwo = withRecords(classic, {word});
+    majorTwo.replace(footerPos(majorTwo), CARDS_SET_FOOTER_SIZE, footer(1, quint32(word.size()), 2));
+    return {
+        {"extended-full", full, "true"},
+        {"extended-small", small, "true"},
+        {"extended-footer-crc-bad", flipped(small, footerPos(small) + 17), "true"},
+        {"extended-record-crc-bad", flipped(small, smallRecords + 20), "true"},
+        {"extended-major-2", majorTwo, "true"},
+        {"extended-unknown-type", withRecords(classic, {record("HIGH", 3, 1, QByteArray(40, 'h')), face, word}), "true"},
+        {"extended-duplicates", withRecords(classic, {face, face, word, word}), "true"},
+        {"extended-word-without-face", withRecords(classic, {record("WORD", 5, 1, "Cinq")}), "true"},
+        {"extended-face-not-png", withRecords(classic, {record("FACE", 2, 1, "PNG?"), record("WORD", 2, 1, "Deux")}), "true"},
+        {"extended-word-bad-utf8", withRecords(classic, {record("WORD", 1, 0, "\xE6\x9C")}), "true"},
+        {"extended-length-past-body", withRecords(classic, {face.left(8) + QByteArray("\xFF\xFF\0\0", 4) + face.mid(12)}),
+         "true"},
+        {"extended-short-tail", withBeforeTrailer(classic, word + QByteArray(9, 'q') + footer(2, quint32(word.size() + 9))),
+         "true"},
+        {"extended-reaching-header", withBeforeTrailer(classic, footer(0, quint32(classic.size()))), "true"},
+        {"extended-footer-only", withRecords(classic, {}), "true"},
+    };
+}
+
 } // namespace
 
 QList<SeedFile> cardsSetSeeds()
@@ -131,7 +185,7 @@ QList<SeedFile> cardsSetSeeds()
     QByteArray nameTooLong = valid;
     nameTooLong[trailer + CARDS_SET_HEADER_SIZE] = char(255);
 
-    return {
+    return QList<SeedFile>{
         {"valid-tiny", valid, "true"},
         {"valid-cards-written",
          writtenByLibrary(cardImages(), QString::fromUtf8("Jeu é è à ç œ €"), QStringLiteral("seed")), "true"},
@@ -172,7 +226,7 @@ QList<SeedFile> cardsSetSeeds()
         {"png-zeros-after-rows", assembleSet(zeros, "Zeros"), "true"},
         {"one-stream-ten-sizes", tenSizes, "true"},
         {"png-extra-chunks-and-interlaced", assembleSet(extras, "Extras"), "true"},
-    };
+    } + extendedSetSeeds(tiny);
 }
 
 QList<SeedFile> pictureSeeds()

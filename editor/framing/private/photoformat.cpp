@@ -178,6 +178,12 @@ const char *photoFormatForName(const QString &fileName)
     return nullptr;
 }
 
+bool isHeifName(const QString &fileName)
+{
+    const QString extension = fileExtension(fileName);
+    return extension == QLatin1String("heic") || extension == QLatin1String("heif");
+}
+
 QString photoFormatLabel(const char *format)
 {
     return std::strcmp(format, "webp") == 0 ? QStringLiteral("WebP") : QString::fromLatin1(format).toUpper();
@@ -185,8 +191,7 @@ QString photoFormatLabel(const char *format)
 
 void refuseFormat(const QString &fileName)
 {
-    const QString extension = fileExtension(fileName);
-    if (extension == QLatin1String("heic") || extension == QLatin1String("heif")) {
+    if (isHeifName(fileName)) {
         const QFileInfo info(fileName);
         const QString jpeg = info.completeBaseName() + QStringLiteral(".jpg");
         throw EDecodeError(

@@ -15,6 +15,10 @@
 // ("jpeg", "png", "bmp", "webp", "gif"), or nullptr.
 const char *photoFormatForName(const QString &fileName);
 
+// Whether the name's extension is HEIC or HEIF: an iPhone's photos, which
+// are not read, but are named as photos in what the editor says.
+bool isHeifName(const QString &fileName);
+
 // The format as the user knows it, for messages: "JPEG", "WebP", ...
 QString photoFormatLabel(const char *format);
 
