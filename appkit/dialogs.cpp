@@ -4,6 +4,7 @@
 #include "filedialoginsides.h"
 #include "guard.h"
 #include "imagereading.h"
+#include "inputfile.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -72,6 +73,35 @@ void addPicturePreview(QFileDialog &dialog)
             },
             [](const QString &) {});
     });
+}
+
+// Qt's listing leaves out the files whose names are not UTF-8 (an old
+// Latin-1 "café.jpg"), so the user is told, under the list, that they are
+// there and how to reach them.
+void addHiddenNamesNote(QFileDialog &dialog)
+{
+    QGridLayout *layout = FileDialogInsides(dialog).layout();
+    if (!layout)
+        return;
+    auto *note = new QLabel(&dialog);
+    note->setObjectName(QStringLiteral("hiddenNames"));
+    note->setWordWrap(true);
+    layout->addWidget(note, layout->rowCount(), 0, 1, layout->columnCount());
+    const auto tell = [note](const QString &folder) {
+        const int hidden = namesNotInUtf8(folder);
+        note->setVisible(hidden > 0);
+        note->setText(hidden == 1 ? QStringLiteral("Un fichier de ce dossier n'apparaît pas ici : son nom n'est pas "
+                                                   "écrit en UTF-8. Renommez-le (par exemple avec « convmv -f latin1 "
+                                                   "-t utf-8 --notest »), ou, pour une image, glissez-le sur une "
+                                                   "case depuis le gestionnaire de fichiers.")
+                                  : QStringLiteral("%1 fichiers de ce dossier n'apparaissent pas ici : leur nom n'est "
+                                                   "pas écrit en UTF-8. Renommez-les (par exemple avec « convmv -f "
+                                                   "latin1 -t utf-8 --notest »), ou, pour une image, glissez-la sur "
+                                                   "une case depuis le gestionnaire de fichiers.")
+                                        .arg(hidden));
+    };
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, note, tell);
+    tell(dialog.directory().absolutePath());
 }
 
 // Qt writes a file's size and date in the system's locale, whatever the
@@ -325,6 +355,7 @@ void prepareFileDialog(QFileDialog &dialog, const FileDialogState &state)
     }
     if (state.picturePreview)
         addPicturePreview(dialog);
+    addHiddenNamesNote(dialog);
     fitTextsOfTheLanguage(dialog);
 }
 

@@ -45,7 +45,7 @@ QString notRegularFileText()
 QString ambiguousFileNameText()
 {
     return QStringLiteral("son nom n'est pas écrit en UTF-8 et d'autres fichiers du même dossier s'affichent sous le "
-                          "même nom ; renommez-le (par exemple avec « convmv -f latin1 -t utf-8 »)");
+                          "même nom ; renommez-le (par exemple avec « convmv -f latin1 -t utf-8 --notest »)");
 }
 
 QString systemErrorText(int errnum)

@@ -135,6 +135,22 @@ QByteArray nativeFileName(const QString &fileName)
     return path;
 }
 
+int namesNotInUtf8(const QString &folder)
+{
+    const QByteArray native = nativeFileName(folder);
+    DIR *listing = native.isEmpty() ? nullptr : ::opendir(native.constData());
+    if (!listing)
+        return 0;
+    int count = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(name)) != name)
+            ++count;
+    }
+    ::closedir(listing);
+    return count;
+}
+
 std::optional<QByteArray> readInputFile(const QByteArray &nativePath, const QString &shownName, qint64 limit,
                                         const QString &tooLarge, const ReadProgress &progress)
 {

@@ -131,6 +131,7 @@ struct Case {
     std::function<QByteArray()> crafted;
     QString realName;
     std::function<QByteArray()> real;
+    bool judged = true; // false: a figure for comparison, both files real
 };
 
 } // namespace
@@ -182,12 +183,20 @@ int main(int argc, char **argv)
                                                    60 << 20);
          },
          "small.webp", [&] { return encoded(grainy(QSize(1000, 750)), "webp"); }},
-        {"6. WebP sans perte, 6000 x 5000", "lossless.webp",
+        // libwebp holds a lossless picture whole, 4 bytes a pixel, however
+        // small it is read: what a real lossless photo costs too.
+        {"6. WebP sans perte, 6000 x 5000 (contre : avec perte)", "lossless.webp",
          [&] { return encoded(photofixtures::scene(full), "webp", 100); },
-         "lossy.webp", [&] { return encoded(photofixtures::scene(full), "webp", 90); }},
-        {"6. WebP animée, première image sans perte, 6000 x 5000", "anim.webp",
+         "lossy.webp", [&] { return encoded(photofixtures::scene(full), "webp", 90); }, false},
+        {"6. WebP animée sans perte, 6000 x 5000", "anim.webp",
          [&] {
              const QByteArray frame = encoded(photofixtures::scene(full), "webp", 100);
+             return craftedphotos::animatedWebp(full, {{frame, full, QPoint(0, 0)}, {frame, full, QPoint(0, 0)}});
+         },
+         "lossless.webp", [&] { return encoded(photofixtures::scene(full), "webp", 100); }},
+        {"6. WebP animée avec perte, 6000 x 5000", "animlossy.webp",
+         [&] {
+             const QByteArray frame = encoded(photofixtures::scene(full), "webp", 90);
              return craftedphotos::animatedWebp(full, {{frame, full, QPoint(0, 0)}, {frame, full, QPoint(0, 0)}});
          },
          "lossy.webp", [&] { return encoded(photofixtures::scene(full), "webp", 90); }},
@@ -199,7 +208,7 @@ int main(int argc, char **argv)
          "flat.png", [&] {
              QImage flat(full, QImage::Format_ARGB32);
              flat.fill(qRgba(60, 110, 200, 255));
-             return encoded(flat, "png");
+             return encoded(flat, "png", -1);
          }},
     };
 
@@ -221,18 +230,18 @@ int main(int argc, char **argv)
         const bool ok = ofCrafted.finished && extraCpu <= 1 && extraMb <= 64;
         std::printf("%-52s %-26s %-26s %+6.2f s %+7.1f Mo  %s  (%s)\n", c.what,
                     qPrintable(figure(ofCrafted, idle)), qPrintable(figure(ofReal, idle)), extraCpu, extraMb,
-                    ok ? "ok" : "MISSED", qPrintable(ofCrafted.outcome));
+                    !c.judged ? "pour mémoire" : ok ? "ok" : "MISSED", qPrintable(ofCrafted.outcome));
     }
 
     std::printf("\nArrêt demandé 30 ms après le début du décodage d'une vraie photo (cible <= 100 ms) :\n");
     const QList<std::pair<const char *, QString>> stops = {
         {"JPEG 8000 x 6000", dir.filePath("large.jpg")},
         {"JPEG progressive 4000 x 4000", dir.filePath("web.jpg")},
-        {"PNG 6000 x 5000", dir.filePath("flat.png")},
-        {"WebP avec perte 6000 x 5000", dir.filePath("lossy.webp")},
-        {"WebP sans perte 6000 x 5000", dir.filePath("lossless.webp")},
-        {"BMP 6000 x 5000", dir.filePath("photo.bmp")},
-        {"GIF 1000 x 750", dir.filePath("short.gif")},
+        {"PNG 6000 x 5000", dir.filePath("scene.png")},
+        {"WebP avec perte 4000 x 3000", dir.filePath("photo.webp")},
+        {"WebP sans perte 4000 x 3000", dir.filePath("photo-lossless.webp")},
+        {"BMP 4000 x 3000", dir.filePath("photo.bmp")},
+        {"GIF 3000 x 2000", dir.filePath("large.gif")},
     };
     writeInChild(dir.filePath("web.jpg"), [] {
         QByteArray bytes;
@@ -243,23 +252,36 @@ int main(int argc, char **argv)
         writer.write(grainy(QSize(4000, 4000)));
         return bytes;
     });
-    writeInChild(dir.filePath("photo.bmp"), [&] { return encoded(grainy(full), "bmp"); });
+    writeInChild(dir.filePath("photo.bmp"), [&] { return encoded(grainy(photo), "bmp"); });
+    writeInChild(dir.filePath("photo.webp"), [&] { return encoded(grainy(photo), "webp"); });
+    writeInChild(dir.filePath("large.gif"), [] {
+        return craftedphotos::gifGoingOnAfterItsPicture(QSize(3000, 2000), qRgb(60, 110, 200), 0);
+    });
+    writeInChild(dir.filePath("photo-lossless.webp"), [&] { return encoded(grainy(photo), "webp", 100); });
+    writeInChild(dir.filePath("scene.png"), [&] { return encoded(photofixtures::scene(full), "png", -1); });
     for (const auto &[what, path] : stops) {
         const Cost cost = inChild([&] {
             using Clock = std::chrono::steady_clock;
             std::atomic<bool> stop = false;
             std::atomic<Clock::rep> askedAt = 0;
             std::thread box;
-            const std::optional<PhotoSource> read = PhotoSource::open(path, [&](int percent) {
-                if (percent > 50 && !box.joinable()) {
-                    box = std::thread([&] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                        askedAt = Clock::now().time_since_epoch().count();
-                        stop = true;
-                    });
-                }
-                return !stop;
-            });
+            std::optional<PhotoSource> read;
+            try {
+                read = PhotoSource::open(path, [&](int percent) {
+                    if (percent > 50 && !box.joinable()) {
+                        box = std::thread([&] {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                            askedAt = Clock::now().time_since_epoch().count();
+                            stop = true;
+                        });
+                    }
+                    return !stop;
+                });
+            } catch (const EZdkError &error) {
+                if (box.joinable())
+                    box.join();
+                return error.message().toUtf8();
+            }
             const Clock::rep returnedAt = Clock::now().time_since_epoch().count();
             if (box.joinable())
                 box.join();
@@ -270,8 +292,10 @@ int main(int argc, char **argv)
         });
         bool number = false;
         const double ms = cost.outcome.toDouble(&number);
-        if (!number)
+        if (cost.outcome == QLatin1String("fini"))
             std::printf("  %-40s lue en moins de 30 ms\n", what);
+        else if (!number)
+            std::printf("  %-40s %s\n", what, qPrintable(cost.outcome));
         else
             std::printf("  %-40s %8.1f ms  %s\n", what, ms, cost.finished && ms <= 100 ? "ok" : "MISSED");
     }

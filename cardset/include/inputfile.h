@@ -32,6 +32,10 @@ InputStatus openInputFile(QFile &file, const QByteArray &nativePath, const QStri
 // names that file (openers say so with ambiguousFileNameText()).
 QByteArray nativeFileName(const QString &fileName);
 
+// How many names in the folder `folder` are not UTF-8: Qt's listings,
+// and so its file dialog, leave them out.
+int namesNotInUtf8(const QString &folder);
+
 // How a long read reports: `done` bytes of about `expected` (what the file
 // system said at the start); false stops the reading.
 using ReadProgress = std::function<bool(qint64 done, qint64 expected)>;

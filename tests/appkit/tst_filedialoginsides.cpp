@@ -16,12 +16,16 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 class TestFileDialogInsides : public QObject {
     Q_OBJECT
 
 private slots:
     void partsAreWhereTheAdapterLooks_data();
     void partsAreWhereTheAdapterLooks();
+    void tellsOfNamesItCannotShow();
     void startsWhereTheStateSays_data();
     void startsWhereTheStateSays();
 };
@@ -73,6 +77,32 @@ void TestFileDialogInsides::partsAreWhereTheAdapterLooks()
                  QCoreApplication::translate("QFileSystemModel", title, column == 2 ? "All other platforms" : nullptr));
         QCOMPARE(shown->headerData(column, Qt::Horizontal), files->headerData(column, Qt::Horizontal));
     }
+}
+
+// Qt's listing leaves out a name that is not UTF-8: the dialog says, under
+// the list, that the folder holds such files and how to reach them.
+void TestFileDialogInsides::tellsOfNamesItCannotShow()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QDir(dir.path()).mkdir(QStringLiteral("propre"));
+    const QByteArray latin1 = folder + "/caf\xE9.jpg";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    FileDialogState state;
+    state.filter = QStringLiteral("Photos (*.jpg)");
+    state.startFolder = dir.path();
+    QFileDialog dialog;
+    prepareFileDialog(dialog, state);
+    auto *note = dialog.findChild<QLabel *>(QStringLiteral("hiddenNames"));
+    QVERIFY(note);
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().startsWith(QStringLiteral("Un fichier de ce dossier n'apparaît pas ici")), qPrintable(note->text()));
+    dialog.setDirectory(dir.filePath(QStringLiteral("propre")));
+    emit dialog.directoryEntered(dir.filePath(QStringLiteral("propre")));
+    QVERIFY(note->isHidden());
+    ::unlink(latin1.constData()); // Qt cannot remove a name it cannot write back
 }
 
 void TestFileDialogInsides::startsWhereTheStateSays_data()

@@ -182,6 +182,8 @@ private slots:
     void refusesHostileBytes_data();
     void refusesHostileBytes();
     void textChunksAreNeverInflated();
+    void pastFindingsGiveAPhotoOrAReason_data();
+    void pastFindingsGiveAPhotoOrAReason();
     void opensOnlyRegularFiles_data();
     void opensOnlyRegularFiles();
     void readsOddButWholeFiles_data();
@@ -353,10 +355,10 @@ void PhotoSourceTest::refusesHostileBytes_data()
     QTest::newRow("jpeg of 101 scans") << "scans.jpg" << jpegWithScans(jpeg, 101) << QStringLiteral("trop de passes");
     QTest::newRow("progressive jpeg of one scan, 40 megapixels")
         << "dc.jpg" << craftedphotos::jpegClaiming(craftedphotos::jpegWithScans(picture, craftedphotos::Scans::ProgressiveDcOnly), 8000, 5000)
-        << QStringLiteral("est lue en entier");
+        << QStringLiteral("se lit en entier");
     QTest::newRow("jpeg of one scan a colour, 40 megapixels")
         << "apart.jpg" << craftedphotos::jpegClaiming(craftedphotos::jpegWithScans(picture, craftedphotos::Scans::OnePerComponent), 8000, 5000)
-        << QStringLiteral("est lue en entier");
+        << QStringLiteral("se lit en entier");
     QTest::newRow("jpeg with 100 000 empty comments")
         << "storm.jpg" << crafted::jpegWithSegments(jpeg, crafted::emptyComments(100000))
         << QStringLiteral("plus de 1000 segments de métadonnées");
@@ -422,6 +424,35 @@ void PhotoSourceTest::textChunksAreNeverInflated()
     const QByteArray png = crafted::withChunks(encode(picture, "png"), bombs + crafted::tEXt(1000));
     const PhotoSource photo = PhotoSource::fromBytes(png, "bombs.png");
     QCOMPARE(meanDifference(photo.preview(), picture), 0.0);
+}
+
+// Every input the photo fuzzer ever found, under each extension: a photo
+// with its card, or a refusal that names the file.
+void PhotoSourceTest::pastFindingsGiveAPhotoOrAReason_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    const QDir dir(QStringLiteral(REGRESSIONS_DIR "/photo"));
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const char *extension : {".jpg", ".png", ".bmp", ".webp", ".gif"})
+            QTest::addRow("%s%s", qPrintable(info.fileName()), extension) << info.fileName() + extension << bytes;
+    }
+}
+
+void PhotoSourceTest::pastFindingsGiveAPhotoOrAReason()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    const outcomes::Outcome outcome = outcomes::of([&] {
+        const PhotoSource photo = PhotoSource::fromBytes(bytes, fileName);
+        return photo.renderCard(FrameGeometry(photo.size()), Qt::white).size() == QSize(100, 160);
+    });
+    QVERIFY2(outcome.kind == QStringLiteral("true")
+                 || (outcome.kind == QStringLiteral("EDecodeError") && outcome.message.contains(fileName)),
+             qPrintable(outcome.kind + QLatin1Char(' ') + outcome.message));
 }
 
 void PhotoSourceTest::opensOnlyRegularFiles_data()

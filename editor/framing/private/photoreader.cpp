@@ -73,8 +73,9 @@ PhotoHeader readPhotoHeader(const CompletePhoto &photo, const char *format, cons
         header.orientation = jpeg.orientation;
         if (jpeg.buffersWholePicture) {
             maxPixels = maxMultiScanJpegPixels;
-            limitText = QStringLiteral(" : une JPEG progressive, ou dont les passes ne portent pas toutes les "
-                                       "couleurs, est lue en entier, et au plus %1 millions de pixels")
+            limitText = QStringLiteral(" ; une image JPEG progressive, ou dont chaque passe ne porte qu'une "
+                                       "partie des couleurs, se lit en entier et ne peut dépasser %1 millions "
+                                       "de pixels")
                             .arg(maxMultiScanJpegPixels / 1'000'000);
         } else {
             maxPixels = std::numeric_limits<qint64>::max();

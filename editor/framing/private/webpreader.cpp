@@ -7,6 +7,7 @@
 #include <QColorSpace>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -16,8 +17,17 @@
 namespace {
 
 // libwebp is handed the data in slices, so that a stop is heard between
-// them; a slice of a real photo decodes in a few milliseconds.
-constexpr size_t sliceSize = 64 * 1024;
+// them. What a slice costs varies a thousandfold (a real photo takes a few
+// hundred bytes a row, a smooth picture a few), so once rows come out each
+// slice is as long as the rows of the last took bytes for about
+// sliceTime. Until then (a lossy picture's first partition, a lossless
+// one's headers) no row decodes and a slice costs next to nothing: it
+// doubles, up to firstSlices, so as not to overshoot the first rows by
+// much.
+constexpr size_t smallestSlice = 1024;
+constexpr size_t firstSlices = 64 * 1024;
+constexpr size_t largestSlice = 4 * 1024 * 1024;
+constexpr double sliceTime = 10; // milliseconds
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr WEBP_CSP_MODE argb32Mode = MODE_BGRA; // QImage::Format_ARGB32 in memory
@@ -162,9 +172,27 @@ std::optional<QImage> readWebp(const QByteArray &bytes, const QString &name, QRe
     if (!decoder)
         failCorrupt(name);
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    size_t slice = 4 * 1024;
+    int rows = 0;
     for (size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < data.size;) {
-        fed = std::min(data.size, fed + sliceSize);
+        const size_t given = std::min(data.size - fed, slice);
+        fed += given;
+        const auto started = std::chrono::steady_clock::now();
         status = WebPIUpdate(decoder.get(), data.bytes, fed);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+        int decodedRows = rows;
+        WebPIDecGetRGB(decoder.get(), &decodedRows, nullptr, nullptr, nullptr);
+        if (decodedRows > rows) {
+            const double newRows = decodedRows - rows;
+            const double bytesPerRow = double(given) / newRows;
+            const double msPerRow = std::max(took.count(), 0.01) / newRows;
+            slice = size_t(std::clamp(bytesPerRow * sliceTime / msPerRow, double(smallestSlice), double(largestSlice)));
+        } else {
+            // A lossless picture starts again from its last checkpoint: a
+            // slice that stops short of the next one is doubled.
+            slice = std::min(rows == 0 ? firstSlices : largestSlice, slice * 2);
+        }
+        rows = decodedRows;
         if (progress && !progress(int(99 * double(fed) / double(data.size))))
             return std::nullopt;
     }
