@@ -52,16 +52,11 @@ int jpegReduction(QSize stored, QSize target)
     return 1;
 }
 
+// The picture's header was checked by sharpPictureFault.
 QImage decodeJpeg(const TSharpPicture &picture, QSize target, const QString &origin)
 {
-    checkJpegWhole(picture.Data, origin);
     StrictReader strict(picture.Data, "jpeg");
     QImageReader &reader = strict.reader();
-    if (reader.size() != picture.Size) {
-        failDecode(origin, QStringLiteral("JPEG"), QStringLiteral("l'image ne mesure pas les %1 x %2 annoncés")
-                                                       .arg(picture.Size.width())
-                                                       .arg(picture.Size.height()));
-    }
     const int d = jpegReduction(picture.Size, target);
     const QSize read = picture.Size / d;
     if (d > 1)
@@ -79,16 +74,51 @@ QImage decodePngPicture(const TSharpPicture &picture, const QString &origin)
     PngReading reading;
     reading.maxSide = sharpPictureMaxSize.height();
     reading.maxStreamLength = maxSharpPictureSize;
-    QImage image = *decodePng(picture.Data, origin, reading);
-    if (image.size() != picture.Size) {
-        failDecode(origin, QStringLiteral("PNG"), QStringLiteral("l'image ne mesure pas les %1 x %2 annoncés")
-                                                      .arg(picture.Size.width())
-                                                      .arg(picture.Size.height()));
-    }
-    return image;
+    return *decodePng(picture.Data, origin, reading);
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height());
 }
 
 } // namespace
+
+QString sharpPictureFault(const TSharpPicture &picture)
+{
+    if (picture.Format != SharpFormat::Png && picture.Format != SharpFormat::Jpeg)
+        return QStringLiteral("son format (%1) est inconnu").arg(int(picture.Format));
+    if (!isSharpPictureSize(picture.Size)) {
+        return QStringLiteral("ses dimensions (%1) ne sont pas celles d'une carte plus grande que %2 x %3 et "
+                              "d'au plus %4")
+            .arg(sizeText(picture.Size))
+            .arg(cardWidth)
+            .arg(cardHeight)
+            .arg(sizeText(sharpPictureMaxSize));
+    }
+    if (quint64(picture.Data.size()) > maxSharpPictureSize) {
+        return QStringLiteral("son image fait %1 octets, plus que les %2 permis")
+            .arg(picture.Data.size())
+            .arg(maxSharpPictureSize);
+    }
+    const QString label = formatLabel(picture.Format);
+    QSize announced;
+    if (picture.Format == SharpFormat::Png) {
+        // Bytes after IEND would be written into every set saved from it.
+        if (pngStreamLength(picture.Data) != picture.Data.size())
+            return QStringLiteral("son image PNG est illisible");
+        announced = pngHeaderSize(picture.Data);
+    } else {
+        if (walkJpeg(picture.Data).outcome != JpegWalk::Outcome::Whole)
+            return QStringLiteral("son image JPEG est illisible");
+        announced = announcedPictureSize(picture.Data, PictureFormat::Jpeg);
+    }
+    if (announced != picture.Size) {
+        return QStringLiteral("son image %1 mesure %2 et non les %3 annoncés")
+            .arg(label, announced.isValid() ? sizeText(announced) : QStringLiteral("?"), sizeText(picture.Size));
+    }
+    return {};
+}
 
 bool isSharpPictureSize(QSize size)
 {
@@ -129,18 +159,8 @@ TSharpPicture encodeSharpPicture(const QImage &image, SharpFormat format)
 QImage decodeSharpPicture(const TSharpPicture &picture, QSize size, const QString &origin)
 {
     const QString shown = origin.isEmpty() ? QStringLiteral("version grand format") : origin;
-    const QString label = formatLabel(picture.Format);
-    if (picture.Format != SharpFormat::Png && picture.Format != SharpFormat::Jpeg)
-        failDecode(shown, QStringLiteral("grand format"), QStringLiteral("format inconnu"));
-    if (!isSharpPictureSize(picture.Size)) {
-        failDecode(shown, label, QStringLiteral("dimensions hors des bornes (%1 x %2)")
-                                     .arg(picture.Size.width())
-                                     .arg(picture.Size.height()));
-    }
-    if (quint64(picture.Data.size()) > maxSharpPictureSize) {
-        failDecode(shown, label, QStringLiteral("le flux dépasse %1 Ko, la limite d'une version grand format")
-                                     .arg(maxSharpPictureSize / 1024));
-    }
+    if (const QString fault = sharpPictureFault(picture); !fault.isEmpty())
+        failDecode(shown, formatLabel(picture.Format), fault);
     const QSize target =
         size.width() >= picture.Size.width() || size.height() >= picture.Size.height() ? picture.Size : size;
     const QImage image = picture.Format == SharpFormat::Jpeg ? decodeJpeg(picture, target, shown)

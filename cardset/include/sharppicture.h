@@ -31,6 +31,13 @@ inline constexpr int sharpJpegQuality = 85;
 // the card and no larger than sharpPictureMaxSize.
 bool isSharpPictureSize(QSize size);
 
+// Why `picture` cannot be stored or read as it stands, as a French phrase
+// with no full stop ("son image PNG ne mesure pas 300 x 480"); empty when
+// its format and Size are sound, its stream within maxSharpPictureSize and
+// the stream's own header agrees with them. Decodes no pixel: a set is read
+// at the cost of its 100 x 160 pictures.
+QString sharpPictureFault(const TSharpPicture &picture);
+
 // The one reduction every program uses (Lanczos-3, resample.h): `image`
 // reduced to `size`, as RGB32. It never enlarges: where `size` is not
 // smaller than the image on both sides, the image comes back at its own
