@@ -231,7 +231,7 @@ private:
     bool findFooter(const std::vector<ByteRange> &pictures, Footer &footer);
     void walk(const Footer &footer);
     void readRecord(RecordType type, const QByteArray &record, int slot, int side, const QString &what);
-    void readSharp(const QByteArray &data, int slot, int side, const QString &what);
+    void readSharp(const QByteArray &record, int slot, int side, const QString &what);
     void dropLostSecondSides();
 
     bool readAt(quint64 pos, char *out, qint64 length);
@@ -425,11 +425,11 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
         drop(what, QStringLiteral("seul son premier exemplaire compte"));
         return;
     }
-    const QByteArray data = record.mid(CARDS_SET_RECORD_HEADER_SIZE, dataLength);
     if (type == RecordType::High) {
-        readSharp(data, slot, side, what);
+        readSharp(record, slot, side, what);
         return;
     }
+    const QByteArray data = record.mid(CARDS_SET_RECORD_HEADER_SIZE, dataLength);
     if (type == RecordType::Face) {
         try {
             m_extras.SecondFaces[size_t(slot)].loadFromBytes(
@@ -460,17 +460,18 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
 
 // Kept encoded: the header is checked against the stream's own, and the
 // pixels are decoded only where a program draws them.
-void ExtensionReader::readSharp(const QByteArray &data, int slot, int side, const QString &what)
+void ExtensionReader::readSharp(const QByteArray &record, int slot, int side, const QString &what)
 {
-    if (data.size() < CARDS_SET_HIGH_HEADER_SIZE) {
-        drop(what, QStringLiteral("ses données font %1 octets, moins que son en-tête").arg(data.size()));
+    const qsizetype dataLength = record.size() - RECORD_OVERHEAD;
+    if (dataLength < CARDS_SET_HIGH_HEADER_SIZE) {
+        drop(what, QStringLiteral("ses données font %1 octets, moins que son en-tête").arg(dataLength));
         return;
     }
+    const char *data = record.constData() + CARDS_SET_RECORD_HEADER_SIZE;
     TSharpPicture picture;
     picture.Format = SharpFormat(quint8(data[0]));
-    picture.Size = QSize(qFromLittleEndian<quint16>(data.constData() + 2),
-                         qFromLittleEndian<quint16>(data.constData() + 4));
-    picture.Data = data.sliced(CARDS_SET_HIGH_HEADER_SIZE);
+    picture.Size = QSize(qFromLittleEndian<quint16>(data + 2), qFromLittleEndian<quint16>(data + 4));
+    picture.Data = QByteArray(data + CARDS_SET_HIGH_HEADER_SIZE, dataLength - CARDS_SET_HIGH_HEADER_SIZE);
     if (const QString fault = sharpPictureFault(picture); !fault.isEmpty()) {
         drop(what, fault);
         return;

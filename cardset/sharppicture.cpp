@@ -158,11 +158,12 @@ TSharpPicture encodeSharpPicture(const QImage &image, SharpFormat format)
 
 QImage decodeSharpPicture(const TSharpPicture &picture, QSize size, const QString &origin)
 {
+    Q_ASSERT(!size.isEmpty());
     const QString shown = origin.isEmpty() ? QStringLiteral("version grand format") : origin;
     if (const QString fault = sharpPictureFault(picture); !fault.isEmpty())
         failDecode(shown, formatLabel(picture.Format), fault);
-    const QSize target =
-        size.width() >= picture.Size.width() || size.height() >= picture.Size.height() ? picture.Size : size;
+    const bool whole = size.isEmpty() || size.width() >= picture.Size.width() || size.height() >= picture.Size.height();
+    const QSize target = whole ? picture.Size : size;
     const QImage image = picture.Format == SharpFormat::Jpeg ? decodeJpeg(picture, target, shown)
                                                              : decodePngPicture(picture, shown);
     return reducePicture(image, target);
