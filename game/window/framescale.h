@@ -15,32 +15,35 @@ namespace zelki {
 class FrameScale {
 public:
     FrameScale() = default;
-    // The largest factor at which `frame` fits in `area`, centred on whole
-    // pixels.
-    static FrameScale fitting(QSize frame, QSize area);
+    // The frame fitted into `area` on a screen of `ratio` device pixels to a
+    // pixel. `grid` is a point of the frame from which the cards and the
+    // gaps between them are whole multiples of 10 pixels (the board's
+    // top-left corner): it and they fall on whole device pixels.
+    static FrameScale fitting(QSize frame, QSize area, qreal ratio = 1, QPoint grid = {});
 
-    qreal factor() const { return m_factor; }
-    QPoint offset() const { return m_offset; }
-    bool isIdentity() const { return m_factor == 1 && m_offset.isNull(); }
+    // Pixels of the area to a pixel of the frame.
+    qreal factor() const { return m_pixels / m_ratio; }
+    bool isIdentity() const { return m_pixels == m_ratio && m_origin.isNull(); }
     // From the frame's coordinates to the area's.
     QTransform transform() const;
 
-    // The frame's pixel under a point of the area: where a click lands on
-    // the classic board, whose hit test then decides.
+    // The frame's pixel drawn on the device pixel at `at`, a point of the
+    // area: where a click lands on the classic board, whose hit test then
+    // decides.
     QPoint toFrame(QPointF at) const;
     // A rectangle of the frame on the area, grown to whole pixels.
     QRect toArea(const QRect &rect) const;
-    // Where the frame's point `at` lies in device pixels at `ratio`, rounded
-    // to a whole pixel so that a picture placed there is copied as it is.
-    QPoint toDevice(QPoint at, qreal ratio) const;
-    // The size in device pixels at `ratio` of the frame's `size`.
-    QSize toDevice(QSize size, qreal ratio) const;
+    // Where the frame's point `at` lies, in device pixels.
+    QPoint toDevice(QPoint at) const;
+    // How many device pixels the frame's `size` covers.
+    QSize toDevice(QSize size) const;
 
     friend bool operator==(const FrameScale &, const FrameScale &) = default;
 
 private:
-    qreal m_factor = 1;
-    QPoint m_offset;
+    qreal m_ratio = 1;
+    qreal m_pixels = 1;  // device pixels to a pixel of the frame
+    QPointF m_origin;    // the frame's (0, 0), in device pixels
 };
 
 } // namespace zelki

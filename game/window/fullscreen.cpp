@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QShortcut>
 #include <QWidget>
 
@@ -18,9 +17,6 @@ FullScreen::FullScreen(QMainWindow *window, QWidget *board, QSize frame, QAction
     , m_toggle(toggle)
     , m_escape(new QShortcut(QKeySequence(Qt::Key_Escape), window))
 {
-    // Also the window's own, so that its key still works with the menu bar
-    // gone.
-    window->addAction(toggle);
     // Escape means nothing in the classic window, and must not start to.
     m_escape->setEnabled(false);
     connect(m_escape, &QShortcut::activated, m_toggle, [this] { m_toggle->setChecked(false); });
@@ -48,14 +44,12 @@ void FullScreen::enter()
     m_board->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_window->setMinimumSize(0, 0);
     m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    m_window->menuBar()->hide();
     m_window->setWindowState(m_window->windowState() | Qt::WindowFullScreen);
 }
 
 void FullScreen::leave()
 {
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
-    m_window->menuBar()->show();
     m_board->setFixedSize(m_frame);
     m_window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

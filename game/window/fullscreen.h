@@ -10,8 +10,9 @@ class QWidget;
 
 namespace zelki {
 
-// "Plein écran": the window's board fills the screen and its menu bar goes;
-// back in the classic window the board has its fixed size again. `toggle`
+// "Plein écran": the window's board fills the screen under its menu bar,
+// which stays, so that a player who knows no key can still start a game or
+// come back; in the classic window the board has its fixed size again. `toggle`
 // is the checkable menu item that asks for it: the window connects its
 // toggled() to setOn(), and Escape, or a window manager that ends full screen
 // of its own, clears it, so that one path switches either way.

@@ -293,7 +293,9 @@ QRect TForm1::shownRect(const QRect &layoutRect) const
 
 FrameScale TForm1::frameScale() const
 {
-    return FrameScale::fitting(paintSize, PaintBox1->size());
+    const TRect &first = m_game->play().Board[0][0].CardRect;
+    return FrameScale::fitting(paintSize, PaintBox1->size(), PaintBox1->devicePixelRatioF(),
+                               QPoint(first.Left, first.Top));
 }
 
 QPoint TForm1::onBoard(const QMouseEvent *event) const
@@ -320,7 +322,7 @@ void TForm1::paintCards(QPainter &canvas)
 {
     const FrameScale scale = frameScale();
     const qreal ratio = PaintBox1->devicePixelRatioF();
-    const QSize cardPixels = scale.toDevice(QSize(cardWidth, cardHeight), ratio);
+    const QSize cardPixels = scale.toDevice(QSize(cardWidth, cardHeight));
     const TPlayState &shown = m_game->play();
     for (const auto &row : shown.Board) {
         for (const TBoardCell &cell : row) {
@@ -330,7 +332,7 @@ void TForm1::paintCards(QPainter &canvas)
             const CardSide side = second ? CardSide::Second : CardSide::First;
             const QImage &picture = m_pictures.picture(slot, side, cardPixels);
             const QPoint at(cell.CardRect.Left, cell.CardRect.Top);
-            const QPointF device(scale.toDevice(at, ratio));
+            const QPointF device(scale.toDevice(at));
             canvas.save();
             canvas.resetTransform();
             canvas.drawImage(QRectF(device / ratio, QSizeF(picture.size()) / ratio), picture);
