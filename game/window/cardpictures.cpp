@@ -1,6 +1,8 @@
 #include "cardpictures.h"
 
 #include "cardsetconstants.h"
+#include "errors.h"
+#include "sharppicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,23 +48,40 @@ const QImage &CardPictures::natural(int slot, CardSide side) const
 
 const QImage &CardPictures::picture(int slot, CardSide side, QSize pixels)
 {
-    const QImage &own = natural(slot, side);
-    if (pixels == QSize(cardWidth, cardHeight) || own.isNull())
-        return own;
     if (pixels != m_pixels) {
         clear();
         m_pixels = pixels;
     }
+    const QImage &own = natural(slot, side);
+    if (pixels == QSize(cardWidth, cardHeight) || own.isNull())
+        return own;
     QImage &made = m_made[indexOf(slot, side)];
     if (made.isNull())
         made = make(slot, side, pixels);
     return made;
 }
 
+// The sharper version when the set has one, reduced once to the drawn size
+// as the editor reduces its pictures; else the 100 x 160 picture, which has
+// nothing finer to give, scaled smoothly.
 QImage CardPictures::make(int slot, CardSide side, QSize pixels) const
 {
     const QImage &own = natural(slot, side);
-    return own.scaled(scaledSize(own.size(), pixels), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const TSharpPicture &sharp = m_extras.sharp(slot, side);
+    if (!sharp.isEmpty() && own.size() == QSize(cardWidth, cardHeight)) {
+        try {
+            const QImage decoded = decodeSharpPicture(sharp, pixels);
+            if (decoded.size() == pixels)
+                return decoded;
+            return decoded.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } catch (const EZdkError &) {
+            // Damaged: the card still shows, from the picture every set has.
+        }
+    }
+    const QSize size = scaledSize(own.size(), pixels);
+    if (size.width() <= own.width() && size.height() <= own.height())
+        return reducePicture(own, size);
+    return own.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace zelki

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardsetconstants.h"
 #include "cardsetextras.h"
 #include "zdkapi.h"
 
@@ -38,7 +39,7 @@ private:
 
     const TCardImages &m_images;
     const TCardSetExtras &m_extras;
-    QSize m_pixels;
+    QSize m_pixels{cardWidth, cardHeight};
     std::array<QImage, 2 * CARD_IMAGE_COUNT> m_made;
 };
 

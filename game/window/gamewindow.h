@@ -74,6 +74,8 @@ public:
     QAction *fullScreenAction() const { return PleinEcran1; }
     // What the set in use holds beyond its ten pictures.
     const TCardSetExtras &cardExtras() const { return CardExtras; }
+    // The card pictures as the board draws them.
+    const CardPictures &cardPictures() const { return m_pictures; }
     SetMenu *setMenu() const { return m_setMenu; }
     PaintBox *paintBox() const { return PaintBox1; }
     // The board's keyboard, which screen readers follow.

@@ -83,6 +83,7 @@ private slots:
     void cardsSharpWhereTheyAreShown();
     void clickTurnsTheCardUnderIt();
     void keysAndScreenReaderFollow();
+    void anotherSetShowsAtOnce();
 };
 
 void TestGameFullScreen::scaling_data()
@@ -157,6 +158,7 @@ void TestGameFullScreen::fillsTheScreenAndComesBack()
     const QRect shown = game.shownCard(cell);
     QVERIFY(exactly(image.pixel(shown.left() + 2, shown.center().y()), fixtures::seedColour(cell.CardValue)));
     QVERIFY(exactly(image.pixel(shown.right() - 2, shown.center().y()), Qt::white));
+    QCOMPARE(game->cardPictures().holdsMade(), game->frameScale().factor() != 1);
 
     QTest::keyClick(game.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!game->isFullScreen());
@@ -165,6 +167,9 @@ void TestGameFullScreen::fillsTheScreenAndComesBack()
     QCOMPARE(game->paintBox()->size(), zelki::TForm1::paintSize);
     QCOMPARE(game->minimumSize(), game->maximumSize());
     QVERIFY(game->frameScale().isIdentity());
+    // Back at the classic size only the set's own pictures are kept.
+    game->paintBox()->repaint();
+    QVERIFY(!game->cardPictures().holdsMade());
 
     // F11 both ways, and from the menu.
     game.fullScreen();
@@ -256,6 +261,24 @@ void TestGameFullScreen::keysAndScreenReaderFollow()
                             .arg(onScreenRect.y())
                             .arg(onScreenRect.width())
                             .arg(onScreenRect.height())));
+}
+
+// The pictures made at the full screen's size are the old set's: they go.
+void TestGameFullScreen::anotherSetShowsAtOnce()
+{
+    Game game;
+    game.openSetMenu();
+    QTest::keyClick(game.window.get(), Qt::Key_F11);
+    QTRY_COMPARE(game->size(), game->screen()->geometry().size());
+    setItem(*game, QStringLiteral("autre.zdk"))->trigger();
+    const QImage image = onScreen(*game);
+    const zelki::FrameScale scale = game->frameScale();
+    for (const auto &row : game.state().Board) {
+        for (const TBoardCell &cell : row) {
+            const QPoint centre = scale.toDevice(centreOf(cell));
+            QVERIFY(exactly(image.pixel(centre), faceColour(otherBase, cell.CardValue)));
+        }
+    }
 }
 
 QTEST_MAIN(TestGameFullScreen)
