@@ -35,9 +35,12 @@ void CardPictures::clear()
     m_made = {};
 }
 
-bool CardPictures::holdsMade() const
+qint64 CardPictures::bytesMade() const
 {
-    return std::any_of(m_made.begin(), m_made.end(), [](const QImage &image) { return !image.isNull(); });
+    qint64 bytes = 0;
+    for (const QImage &image : m_made)
+        bytes += image.sizeInBytes();
+    return bytes;
 }
 
 const QImage &CardPictures::natural(int slot, CardSide side) const

@@ -31,8 +31,8 @@ public:
     // The set's own picture, at its own size.
     const QImage &natural(int slot, CardSide side) const;
 
-    // Whether anything is kept beyond the set's own pictures.
-    bool holdsMade() const;
+    // The memory held beyond the set's own pictures.
+    qint64 bytesMade() const;
 
 private:
     QImage make(int slot, CardSide side, QSize pixels) const;

@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 namespace zelki {
@@ -54,11 +55,18 @@ void FullScreen::leave()
     m_window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// A window manager may end full screen of its own. What the window system
+// reports may also be its answer to an older request, with the answer to
+// the newer one still to come: the state is looked at once all that came
+// has been handled.
 bool FullScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowStateChange && m_on
-        && !m_window->windowState().testFlag(Qt::WindowFullScreen))
-        m_toggle->setChecked(false);
+    if (watched == m_window && event->type() == QEvent::WindowStateChange && event->spontaneous() && m_on) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_on && !m_window->windowState().testFlag(Qt::WindowFullScreen))
+                m_toggle->setChecked(false);
+        });
+    }
     return false;
 }
 

@@ -158,7 +158,7 @@ void TestGameFullScreen::fillsTheScreenAndComesBack()
     const QRect shown = game.shownCard(cell);
     QVERIFY(exactly(image.pixel(shown.left() + 2, shown.center().y()), fixtures::seedColour(cell.CardValue)));
     QVERIFY(exactly(image.pixel(shown.right() - 2, shown.center().y()), Qt::white));
-    QCOMPARE(game->cardPictures().holdsMade(), game->frameScale().factor() != 1);
+    QCOMPARE(game->cardPictures().bytesMade() > 0, game->frameScale().factor() != 1);
 
     QTest::keyClick(game.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!game->isFullScreen());
@@ -169,14 +169,27 @@ void TestGameFullScreen::fillsTheScreenAndComesBack()
     QVERIFY(game->frameScale().isIdentity());
     // Back at the classic size only the set's own pictures are kept.
     game->paintBox()->repaint();
-    QVERIFY(!game->cardPictures().holdsMade());
+    QCOMPARE(game->cardPictures().bytesMade(), 0);
 
-    // F11 both ways, and from the menu.
-    game.fullScreen();
+    // F11 both ways, quicker than the window system answers, and from the
+    // menu.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(game.window.get(), Qt::Key_F11);
+    QTRY_COMPARE(game->size(), game->screen()->geometry().size());
+    // The answers to the older requests change nothing.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(game->isFullScreen() && game->fullScreenAction()->isChecked());
     QTest::keyClick(game.window.get(), Qt::Key_F11);
     QTRY_VERIFY(!game->isFullScreen());
     game->fullScreenAction()->trigger();
     QTRY_VERIFY(game->isFullScreen());
+
+    // The window system ends it of its own, as a window manager's key does.
+    game->windowHandle()->setWindowStates(Qt::WindowNoState);
+    QTRY_VERIFY(!game->fullScreenAction()->isChecked());
+    QTRY_COMPARE(game->size(), classic);
+    QVERIFY(!game->isFullScreen());
 }
 
 // Placed on whole pixels and made at their size: the card's edges meet the
