@@ -40,6 +40,7 @@ void FullScreen::setOn(bool on)
 // manager leaves a window that cannot be resized at its size.
 void FullScreen::enter()
 {
+    m_classic = m_window->geometry();
     m_window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     m_board->setMinimumSize(0, 0);
     m_board->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -53,6 +54,10 @@ void FullScreen::leave()
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowFullScreen);
     m_board->setFixedSize(m_frame);
     m_window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The fixed size is set before the window manager has given the window
+    // back its place, and Qt sends it with the place the window still has,
+    // the screen's corner: the window's own place is asked for again.
+    m_window->setGeometry(m_classic);
 }
 
 // A window manager may end full screen of its own. What the window system

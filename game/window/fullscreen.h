@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QSize>
 
 class QAction;
@@ -37,6 +38,7 @@ private:
     QMainWindow *m_window;
     QWidget *m_board;
     QSize m_frame;
+    QRect m_classic;
     QAction *m_toggle;
     QShortcut *m_escape;
     bool m_on = false;

@@ -139,7 +139,7 @@ void TestGameFullScreen::scaling()
 void TestGameFullScreen::fillsTheScreenAndComesBack()
 {
     SplitGame game;
-    const QSize classic = game->size();
+    const QRect classic = game->geometry();
     // Escape means nothing in the classic window.
     QTest::keyClick(game.window.get(), Qt::Key_Escape);
     QVERIFY(!game->isFullScreen());
@@ -163,7 +163,7 @@ void TestGameFullScreen::fillsTheScreenAndComesBack()
     QTest::keyClick(game.window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!game->isFullScreen());
     QVERIFY(!game->fullScreenAction()->isChecked());
-    QTRY_COMPARE(game->size(), classic);
+    QTRY_COMPARE(game->geometry(), classic);
     QCOMPARE(game->paintBox()->size(), zelki::TForm1::paintSize);
     QCOMPARE(game->minimumSize(), game->maximumSize());
     QVERIFY(game->frameScale().isIdentity());
@@ -188,7 +188,7 @@ void TestGameFullScreen::fillsTheScreenAndComesBack()
     // The window system ends it of its own, as a window manager's key does.
     game->windowHandle()->setWindowStates(Qt::WindowNoState);
     QTRY_VERIFY(!game->fullScreenAction()->isChecked());
-    QTRY_COMPARE(game->size(), classic);
+    QTRY_COMPARE(game->geometry(), classic);
     QVERIFY(!game->isFullScreen());
 }
 
