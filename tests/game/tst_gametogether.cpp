@@ -11,8 +11,6 @@ using namespace boardkeys;
 
 namespace {
 
-const QColor background(116, 84, 156);
-
 QRect blockOf(zelki::TForm1 &window, int player)
 {
     return zelki::ScoreBoard::blockOf(window.paintBox()->rect(), player);
