@@ -328,6 +328,15 @@ void printIdleCost(int milliseconds)
             == TPlayerKind::Person;
     const Idle together = idleFor(milliseconds);
 
+    // The same game alone in full screen, where the board is scaled.
+    window = startWindow(1);
+    window->newGameAction()->trigger();
+    window->fullScreenAction()->trigger();
+    while (window->timer()->isActive() || window->paintBox()->size() == zelki::TForm1::paintSize)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    const Idle fullScreen = idleFor(milliseconds);
+
     std::printf("Idle over %.0f s: CPU share of a core, voluntary context switches (targets: CPU <= 0.02 %%, "
                 "wake-ups as the bare window's)\n",
                 milliseconds / 1000.0);
@@ -336,6 +345,7 @@ void printIdleCost(int milliseconds)
     printIdle("game in a game", inGame, bare);
     printIdle("game repainted on every 45 ms tick", everyTick, bare);
     printIdle("game together, a person's turn", together, bare);
+    printIdle("game in a game, in full screen", fullScreen, bare);
     std::printf("The computer's turn (wait, two cards 16 ticks apart, pause): %.2f s, %d ticks, %lld wake-ups "
                 "(%.1f per tick); then the person's turn%s\n",
                 turnSeconds, ticks, afterTurn.wakeUps - beforeTurn.wakeUps,

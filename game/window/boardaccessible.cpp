@@ -312,8 +312,8 @@ QRect CardAccessible::rect() const
     if (!board)
         return {};
     const TRect &r = cellOf(board->play(), m_cell).CardRect;
-    const QPoint topLeft = m_board.board()->mapToGlobal(QPoint(r.Left, r.Top));
-    return {topLeft, QSize(r.Right - r.Left, r.Bottom - r.Top)};
+    const QRect shown = board->shownRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+    return {m_board.board()->mapToGlobal(shown.topLeft()), shown.size()};
 }
 
 QAccessible::State CardAccessible::state() const

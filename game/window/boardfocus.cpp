@@ -116,7 +116,7 @@ bool BoardFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (m_keyUsed) {
-            m_board->update(frameRect(m_view.play().Board[m_cell.Row][m_cell.Column].CardRect));
+            m_board->update(m_view.shownRect(frameRect(m_view.play().Board[m_cell.Row][m_cell.Column].CardRect)));
             // The board's own focus event follows this one; the card's must
             // come after it for a screen reader to stay on the card.
             if (event->type() == QEvent::FocusIn) {
@@ -162,8 +162,8 @@ void BoardFocus::moveTo(TBoardPos cell)
     m_keyUsed = true;
     if (wasShown && before == cell)
         return;
-    m_board->update(frameRect(m_view.play().Board[before.Row][before.Column].CardRect));
-    m_board->update(frameRect(m_view.play().Board[cell.Row][cell.Column].CardRect));
+    m_board->update(m_view.shownRect(frameRect(m_view.play().Board[before.Row][before.Column].CardRect)));
+    m_board->update(m_view.shownRect(frameRect(m_view.play().Board[cell.Row][cell.Column].CardRect)));
     dropBoardNews(m_board);
     announceFocus();
 }

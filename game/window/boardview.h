@@ -3,6 +3,7 @@
 #include "cardwords.h"
 #include "playstate.h"
 
+#include <QRect>
 #include <QString>
 
 namespace zelki {
@@ -21,6 +22,9 @@ public:
     // The card under the keys' frame while the frame shows; no cell before a
     // key was used on the board or while the board lacks the focus.
     virtual TBoardPos focusedCell() const = 0;
+    // Where a rectangle of the board's classic layout (a card's CardRect)
+    // lies on the board's widget, which full screen scales.
+    virtual QRect shownRect(const QRect &layoutRect) const = 0;
 
 protected:
     ~BoardView() = default;

@@ -4,6 +4,7 @@
 #include "boardfocus.h"
 #include "cardsetconstants.h"
 #include "dialogs.h"
+#include "fullscreen.h"
 #include "guard.h"
 #include "menuaccessible.h"
 #include "paintbox.h"
@@ -136,6 +137,10 @@ void TForm1::createComponents()
     Mots1->setCheckable(true);
     Mots1->setChecked(gameSettings().value(showWordsKey, false).toBool());
     connectGuarded(Mots1, &QAction::toggled, this, m_dialogs, [this](bool checked) { Mots1Click(checked); });
+    PleinEcran1 = Options1->addAction(QStringLiteral("&Plein écran"));
+    PleinEcran1->setShortcut(QKeySequence(Qt::Key_F11));
+    PleinEcran1->setCheckable(true);
+    connectGuarded(PleinEcran1, &QAction::toggled, this, m_dialogs, [this](bool checked) { PleinEcran1Click(checked); });
     m_setMenu = new SetMenu(Ensembles1, this, m_dialogs);
     connectGuarded(m_setMenu, &SetMenu::itemTriggered, this, m_dialogs, [this](QAction *item) { CardsSetsClick(item); });
     connectGuarded(m_setMenu, &SetMenu::chosen, this, m_dialogs, [this](qsizetype index) { loadSet(index); });
@@ -161,6 +166,7 @@ void TForm1::createComponents()
     connectGuarded(m_boardFocus, &BoardFocus::turnRequested, this, m_dialogs, [this] { TurnFocusedCard(); });
     connectGuarded(m_boardFocus, &BoardFocus::frameReturned, this, m_dialogs, [this] { announce(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_fullScreen = new FullScreen(this, PaintBox1, paintSize, PleinEcran1);
 
     Timer1 = new Ticker(this);
     connectGuarded(Timer1, &Ticker::tick, this, m_dialogs, [this] { Timer1Timer(); });
@@ -280,38 +286,72 @@ TBoardPos TForm1::focusedCell() const
     return m_boardFocus->focusedCell();
 }
 
+QRect TForm1::shownRect(const QRect &layoutRect) const
+{
+    return frameScale().toArea(layoutRect);
+}
+
+FrameScale TForm1::frameScale() const
+{
+    const TRect &first = m_game->play().Board[0][0].CardRect;
+    return FrameScale::fitting(paintSize, PaintBox1->size(), PaintBox1->devicePixelRatioF(),
+                               QPoint(first.Left, first.Top));
+}
+
+QPoint TForm1::onBoard(const QMouseEvent *event) const
+{
+    return frameScale().toFrame(event->position());
+}
+
 void TForm1::PaintBox1Paint(QPainter &canvas)
 {
-    // Only a scaled screen scales the pictures; there they are smoothed
-    // rather than doubled pixel by pixel. At a ratio of 1 this changes nothing.
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    // In full screen this also fills the bands around the classic frame.
     canvas.fillRect(PaintBox1->rect(), background);
+    canvas.setTransform(frameScale().transform());
+    paintCards(canvas);
+    m_game->paintStatus(canvas, QRect(QPoint(0, 0), paintSize));
+    m_boardFocus->paintFrame(canvas);
+}
+
+// Each picture is made at the size it is drawn and placed on whole device
+// pixels, so that a frame copies it rather than scales it: scaled on every
+// paint, a board in full screen would cost many times a classic one, and
+// softer. In the classic window at a ratio of 1 the set's own pictures are
+// drawn where they always were.
+void TForm1::paintCards(QPainter &canvas)
+{
+    const FrameScale scale = frameScale();
+    const qreal ratio = PaintBox1->devicePixelRatioF();
+    const QSize cardPixels = scale.toDevice(QSize(cardWidth, cardHeight));
     const TPlayState &shown = m_game->play();
     for (const auto &row : shown.Board) {
         for (const TBoardCell &cell : row) {
             const bool faceShown = isFaceShown(shown, cell);
             const int slot = faceShown ? cell.CardValue : 0;
             const bool second = faceShown && cell.Side == 1 && CardExtras.hasSecondFace(slot);
-            const QImage &picture = second ? CardExtras.SecondFaces.at(slot).image() : CardImages.at(slot).image();
+            const CardSide side = second ? CardSide::Second : CardSide::First;
+            const QImage &picture = m_pictures.picture(slot, side, cardPixels);
             const QPoint at(cell.CardRect.Left, cell.CardRect.Top);
-            canvas.drawImage(at, picture);
+            const QPointF device(scale.toDevice(at));
+            canvas.save();
+            canvas.resetTransform();
+            canvas.drawImage(QRectF(device / ratio, QSizeF(picture.size()) / ratio), picture);
+            canvas.restore();
             if (faceShown && slot != 0 && Mots1->isChecked())
-                paintCardWord(canvas, QRect(at, picture.size()), m_words.wordOf(cell));
+                paintCardWord(canvas, QRect(at, m_pictures.natural(slot, side).size()), m_words.wordOf(cell));
         }
     }
-    m_game->paintStatus(canvas, PaintBox1->rect());
-    m_boardFocus->paintFrame(canvas);
 }
 
 void TForm1::PaintBox1MouseDown(QMouseEvent *event)
 {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = onBoard(event);
     m_game->pressAt(at.x(), at.y(), event->buttons().testFlag(Qt::LeftButton));
 }
 
 void TForm1::PaintBox1MouseMove(QMouseEvent *event)
 {
-    m_pointerAt = event->position().toPoint();
+    m_pointerAt = onBoard(event);
     updatePointer();
 }
 
@@ -322,7 +362,7 @@ void TForm1::PaintBox1MouseUp(QMouseEvent *event)
     if (m_game->release())
         scheduleRepaint();
     // The card just turned, or the game just ended, changes what lies under the pointer.
-    m_pointerAt = event->position().toPoint();
+    m_pointerAt = onBoard(event);
     updatePointer();
 }
 
@@ -446,6 +486,7 @@ void TForm1::loadSet(qsizetype index)
 
 void TForm1::useExtras()
 {
+    m_pictures.clear();
     m_words.setFrom(CardExtras);
     std::array<bool, 10> secondFaces{};
     for (int value = 1; value < CARD_IMAGE_COUNT; ++value)
@@ -459,6 +500,13 @@ void TForm1::Mots1Click(bool checked)
 {
     gameSettings().setValue(showWordsKey, checked);
     scheduleRepaint();
+}
+
+// The board's way of painting follows the paint box's size, which the switch
+// changes; the tick's rhythm and the game are untouched.
+void TForm1::PleinEcran1Click(bool checked)
+{
+    m_fullScreen->setOn(checked);
 }
 
 // The set may change only between games; recomputed each time the menu

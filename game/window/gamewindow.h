@@ -2,7 +2,9 @@
 
 #include "boardannouncer.h"
 #include "boardview.h"
+#include "cardpictures.h"
 #include "cardwords.h"
+#include "framescale.h"
 #include "rules.h"
 #include "together.h"
 #include "zdkapi.h"
@@ -25,6 +27,7 @@ namespace zelki {
 class BoardAccessibility;
 class BoardFocus;
 class BoardGame;
+class FullScreen;
 class PaintBox;
 class SetMenu;
 class SinglePlay;
@@ -67,8 +70,12 @@ public:
     QMenu *setsMenu() const { return Ensembles1; }
     // "Afficher les mots": each turned card's word written on it.
     QAction *showWordsAction() const { return Mots1; }
+    // "Plein écran": the board, scaled as one picture, fills the screen.
+    QAction *fullScreenAction() const { return PleinEcran1; }
     // What the set in use holds beyond its ten pictures.
     const TCardSetExtras &cardExtras() const { return CardExtras; }
+    // The card pictures as the board draws them.
+    const CardPictures &cardPictures() const { return m_pictures; }
     SetMenu *setMenu() const { return m_setMenu; }
     PaintBox *paintBox() const { return PaintBox1; }
     // The board's keyboard, which screen readers follow.
@@ -77,6 +84,9 @@ public:
     Ticker *timer() const { return Timer1; }
 
     static constexpr QSize paintSize{794, 525};
+    // How the classic 794 x 525 lies on the paint box: the identity in the
+    // classic window, scaled and centred in full screen.
+    FrameScale frameScale() const;
 
     // Something a player could see has changed: the next timer tick paints
     // it. Nothing else repaints on a tick.
@@ -94,6 +104,7 @@ public:
     void CardsSetsClick(QAction *item);
     void Options1Click();
     void Mots1Click(bool checked);
+    void PleinEcran1Click(bool checked);
     void TurnFocusedCard();
 
 protected:
@@ -109,6 +120,9 @@ private:
     void useExtras();
     void failStartUp(const QString &error = {});
     void updatePointer();
+    // The one way from a point of the paint box to the board's layout.
+    QPoint onBoard(const QMouseEvent *event) const;
+    void paintCards(QPainter &canvas);
     void announce();
     // The one way from the keys and a screen reader to the rules.
     void turnCard(TBoardPos cell);
@@ -121,6 +135,7 @@ private:
     const CardWords &words() const override { return m_words; }
     QString status() const override;
     TBoardPos focusedCell() const override;
+    QRect shownRect(const QRect &layoutRect) const override;
 
     Dialogs &m_dialogs;
     std::mt19937 m_engine;
@@ -133,6 +148,7 @@ private:
     BoardGame *m_game = nullptr;
     TCardImages CardImages;
     TCardSetExtras CardExtras;
+    CardPictures m_pictures{CardImages, CardExtras};
     QString SetsPath;
     QByteArrayList SetFiles;
 
@@ -144,9 +160,11 @@ private:
     QMenu *Options1 = nullptr;
     QMenu *Ensembles1 = nullptr;
     QAction *Mots1 = nullptr;
+    QAction *PleinEcran1 = nullptr;
     Ticker *Timer1 = nullptr;
 
     SetMenu *m_setMenu = nullptr;
+    FullScreen *m_fullScreen = nullptr;
     BoardFocus *m_boardFocus = nullptr;
     std::unique_ptr<BoardAccessibility> m_boardAccessibility;
     QPoint m_pointerAt{-1, -1};

@@ -2,8 +2,11 @@
 
 // Run once as is and once with QT_SCALE_FACTOR=2 (see CMakeLists.txt): the
 // window keeps its size in logical pixels, pictures are smoothed when the
-// screen scales them and drawn exactly as they are when it does not, and the
-// frame stays whole device pixels.
+// screen scales them and drawn exactly as they are when it does not, a
+// sharper version is drawn where the set has one, and the frame stays whole
+// device pixels.
+
+#include "sharppicture.h"
 
 using namespace gamewindowtest;
 using namespace boardkeys;
@@ -51,6 +54,29 @@ QImage deviceImage(zelki::TForm1 &window)
     return pixmap.toImage();
 }
 
+// Fine stripes in the slot's colour and its complement: detail that the
+// 100 x 160 picture cannot hold.
+QImage stripedPicture(int slot)
+{
+    QImage image(300, 480, QImage::Format_RGB32);
+    const QColor colour = fixtures::seedColour(slot);
+    const QColor other(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, ((x + y) / 3) % 2 ? colour.rgb() : other.rgb());
+    }
+    return image;
+}
+
+// The sharper version's stream damaged past its header, which the set's
+// reader checks, in the pixels, which it does not decode.
+TSharpPicture damaged(TSharpPicture picture)
+{
+    for (qsizetype i = picture.Data.size() / 2; i < picture.Data.size() / 2 + 16; ++i)
+        picture.Data[i] = char(picture.Data[i] ^ 0x5a);
+    return picture;
+}
+
 bool exactly(QRgb pixel, QColor colour)
 {
     return fixtures::sameColour(pixel, colour, 0);
@@ -67,6 +93,8 @@ private slots:
     void picturesScaledSmoothly();
     void frameInWholePixels();
     void textAtTheScreensResolution();
+    void sharperVersionWhereTheScreenScales_data();
+    void sharperVersionWhereTheScreenScales();
 };
 
 void TestGameScaled::keepsItsLogicalSize()
@@ -165,6 +193,53 @@ void TestGameScaled::textAtTheScreensResolution()
         QCOMPARE(split, 0);
     else
         QVERIFY2(split > squares / 4, qPrintable(QStringLiteral("%1 of %2").arg(split).arg(squares)));
+}
+
+void TestGameScaled::sharperVersionWhereTheScreenScales_data()
+{
+    QTest::addColumn<SharpFormat>("format");
+    QTest::addColumn<bool>("damage");
+    QTest::newRow("drawn picture, PNG") << SharpFormat::Png << false;
+    QTest::newRow("photo, JPEG") << SharpFormat::Jpeg << false;
+    QTest::newRow("damaged") << SharpFormat::Png << true;
+}
+
+// Each card's pixels against a reference: at a ratio of 1 the set's own
+// 100 x 160 picture (a flat colour here, unlike its sharper version); at 2
+// the sharper version decoded at 200 x 320, or, when it is damaged, the
+// 100 x 160 picture scaled, which stays flat.
+void TestGameScaled::sharperVersionWhereTheScreenScales()
+{
+    QFETCH(SharpFormat, format);
+    QFETCH(bool, damage);
+    QTemporaryDir dir;
+    TCardSetExtras extras;
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        const TSharpPicture sharp = encodeSharpPicture(stripedPicture(slot), format);
+        extras.Sharp[std::size_t(slot)] = damage ? damaged(sharp) : sharp;
+    }
+    QVERIFY(SaveCardsSet(QDir(dir.path()).filePath(QStringLiteral("Default.zdk")), fixtures::distinctCardImages(),
+                         QStringLiteral("Fines"), extras));
+    RecordingDialogs dialogs;
+    zelki::TForm1 window(dialogs, 1u, dir.path() + QLatin1Char('/'));
+    QVERIFY(window.started());
+    QVERIFY(window.cardExtras().hasSharp());
+
+    const int ratio = qRound(expectedRatio());
+    const QImage image = deviceImage(window);
+    for (const auto &row : window.gameState().Board) {
+        for (const TBoardCell &cell : row) {
+            const int slot = cell.CardValue;
+            QImage reference = fixtures::cardPicture(slot, QSize(cardWidth, cardHeight) * ratio);
+            if (ratio > 1 && !damage)
+                reference = decodeSharpPicture(extras.Sharp[std::size_t(slot)], reference.size());
+            const QImage shown = image.copy(QRect(QPoint(cell.CardRect.Left, cell.CardRect.Top) * ratio,
+                                                  reference.size()));
+            reference.setDevicePixelRatio(ratio);
+            QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+    QCOMPARE(dialogs.errors, QStringList());
 }
 
 QTEST_MAIN(TestGameScaled)

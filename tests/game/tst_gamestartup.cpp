@@ -529,13 +529,17 @@ void TestGameStartUp::window()
     QCOMPARE(partie[3]->text(), QString("&Quitter"));
     QCOMPARE(partie[3]->shortcut(), QKeySequence("Ctrl+Q"));
     const QList<QAction *> options = game->optionsMenu()->actions();
-    QCOMPARE(options.size(), 2);
+    QCOMPARE(options.size(), 3);
     QCOMPARE(options[0]->text(), QString("&Ensembles"));
     QCOMPARE(options[0]->menu(), game->setsMenu());
     QVERIFY(options[0]->shortcut().isEmpty());
     QCOMPARE(options[1], game->showWordsAction());
     QCOMPARE(options[1]->text(), QString("Afficher les &mots"));
     QVERIFY(options[1]->isCheckable());
+    QCOMPARE(options[2], game->fullScreenAction());
+    QCOMPARE(options[2]->text(), QString::fromUtf8("&Plein écran"));
+    QCOMPARE(options[2]->shortcut(), QKeySequence(Qt::Key_F11));
+    QVERIFY(options[2]->isCheckable() && !options[2]->isChecked());
     for (const QList<QAction *> &menu : {bar, partie, options})
         QVERIFY2(!accessLettersClash(menu), qPrintable(menu.first()->text()));
 
