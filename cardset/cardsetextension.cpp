@@ -3,6 +3,7 @@
 #include "cardsetlayout.h"
 #include "cardsetlimits.h"
 #include "errors.h"
+#include "sharppicture.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -21,20 +22,24 @@ namespace {
 constexpr quint64 FOOTER_BACK = CARDS_SET_TRAILER_SIZE + CARDS_SET_FOOTER_SIZE;
 constexpr qint64 RECORD_OVERHEAD = CARDS_SET_RECORD_HEADER_SIZE + CARDS_SET_RECORD_CRC_SIZE;
 
-// Nine faces and nineteen words always fit, so the writer never meets the
-// bound that the readers apply.
-static_assert(9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize))
-                  + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES)
-              <= qint64(maxCardsSetExtensionSize));
-static_assert(CARD_IMAGE_COUNT + 9 + 9 <= maxCardsSetRecords);
+constexpr quint32 maxHighDataSize = CARDS_SET_HIGH_HEADER_SIZE + maxSharpPictureSize;
 
-// The most that this version writes. A body no larger is read in one go and
+// Nine faces, nineteen words and nineteen sharper versions always fit, so
+// the writer never meets the bound that the readers apply.
+static_assert(9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize))
+                  + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES) + 19 * (RECORD_OVERHEAD + qint64(maxHighDataSize))
+              <= qint64(maxCardsSetExtensionSize));
+static_assert(CARD_IMAGE_COUNT + 9 + 9 + CARD_IMAGE_COUNT + 9 <= maxCardsSetRecords);
+
+// The most that version 1.0 writes. A body no larger is read in one go and
 // its records walked in memory: a system call or two for each record cost
-// a tenth of the load where system calls are dear (virtual machines).
+// a tenth of the load where system calls are dear (virtual machines). A
+// larger one holds sharper versions, records large enough that reading
+// them one by one costs nothing, and that the extras keep anyway.
 constexpr qint64 writtenExtensionMax
     = 9 * (RECORD_OVERHEAD + qint64(maxCardsSetEntrySize)) + 19 * (RECORD_OVERHEAD + CARD_WORD_MAX_BYTES);
 
-enum class RecordType { Face, Word, Unknown };
+enum class RecordType { Face, Word, High, Unknown };
 
 RecordType typeOf(const char *tag)
 {
@@ -42,6 +47,8 @@ RecordType typeOf(const char *tag)
         return RecordType::Face;
     if (std::memcmp(tag, CARDS_SET_WORD_RECORD.data(), 4) == 0)
         return RecordType::Word;
+    if (std::memcmp(tag, CARDS_SET_HIGH_RECORD.data(), 4) == 0)
+        return RecordType::High;
     return RecordType::Unknown;
 }
 
@@ -86,11 +93,27 @@ QString faceText(int slot)
     return QStringLiteral("la seconde face de la carte %1").arg(slot);
 }
 
+QString sharpText(int slot, CardSide side)
+{
+    if (side == CardSide::Second)
+        return QStringLiteral("la version grand format de la seconde face de la carte %1").arg(slot);
+    return slot == 0 ? QStringLiteral("la version grand format du dos")
+                     : QStringLiteral("la version grand format de la carte %1").arg(slot);
+}
+
 // What a record stood for, as the sentence that drops it names it.
 QString recordText(RecordType type, const QByteArray &tag, int slot, int side)
 {
-    if (type != RecordType::Unknown && isKnownPlace(type, slot, side))
-        return type == RecordType::Face ? faceText(slot) : wordText(slot, CardSide(side));
+    if (type != RecordType::Unknown && isKnownPlace(type, slot, side)) {
+        switch (type) {
+        case RecordType::Face:
+            return faceText(slot);
+        case RecordType::High:
+            return sharpText(slot, CardSide(side));
+        default:
+            return wordText(slot, CardSide(side));
+        }
+    }
     return QStringLiteral("un bloc %1 (case %2, côté %3)")
         .arg(tagText(tag))
         .arg(slot)
@@ -100,6 +123,27 @@ QString recordText(RecordType type, const QByteArray &tag, int slot, int side)
 QString extensionText()
 {
     return QStringLiteral("l'extension (secondes faces et mots des cartes)");
+}
+
+quint32 boundOf(RecordType type)
+{
+    switch (type) {
+    case RecordType::Face:
+        return maxCardsSetEntrySize;
+    case RecordType::High:
+        return maxHighDataSize;
+    default:
+        return quint32(CARD_WORD_MAX_BYTES);
+    }
+}
+
+QByteArray highData(const TSharpPicture &picture)
+{
+    QByteArray data(CARDS_SET_HIGH_HEADER_SIZE, '\0');
+    data[0] = char(picture.Format);
+    qToLittleEndian<quint16>(quint16(picture.Size.width()), data.data() + 2);
+    qToLittleEndian<quint16>(quint16(picture.Size.height()), data.data() + 4);
+    return data + picture.Data;
 }
 
 // Why a word that decoded as UTF-8 is no card's word.
@@ -138,6 +182,8 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
 {
     if (extras.hasSecondFace(0))
         refuse(origin, QStringLiteral("le dos ne peut pas avoir de seconde face"));
+    if (!extras.SecondSharp[0].isEmpty())
+        refuse(origin, QStringLiteral("le dos ne peut pas avoir de seconde face en grand format"));
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         for (CardSide side : {CardSide::First, CardSide::Second}) {
             const QString &word = extras.word(slot, side);
@@ -151,6 +197,16 @@ void checkExtras(const TCardSetExtras &extras, const QString &origin)
                                               "caractère de contrôle ni espace au début ou à la fin")
                                    .arg(wordText(slot, side))
                                    .arg(CARD_WORD_MAX));
+        }
+        for (CardSide side : {CardSide::First, CardSide::Second}) {
+            const TSharpPicture &sharp = extras.sharp(slot, side);
+            if (sharp.isEmpty())
+                continue;
+            if (side == CardSide::Second && !extras.hasSecondFace(slot))
+                refuse(origin, QStringLiteral("la carte %1 n'a pas de seconde face à montrer en grand format").arg(slot));
+            // The readers would drop it: never write what cannot be read back.
+            if (const QString fault = sharpPictureFault(sharp); !fault.isEmpty())
+                refuse(origin, QStringLiteral("%1 ne convient pas : %2").arg(sharpText(slot, side), fault));
         }
     }
 }
@@ -175,7 +231,8 @@ private:
     bool findFooter(const std::vector<ByteRange> &pictures, Footer &footer);
     void walk(const Footer &footer);
     void readRecord(RecordType type, const QByteArray &record, int slot, int side, const QString &what);
-    void dropLostWords();
+    void readSharp(const QByteArray &data, int slot, int side, const QString &what);
+    void dropLostSecondSides();
 
     bool readAt(quint64 pos, char *out, qint64 length);
     void drop(const QString &what, const QString &why)
@@ -191,6 +248,8 @@ private:
     std::array<bool, CARD_IMAGE_COUNT> m_faceRead{};
     std::array<QString, CARD_IMAGE_COUNT> m_words;
     std::array<QString, CARD_IMAGE_COUNT> m_secondWords;
+    std::array<TSharpPicture, CARD_IMAGE_COUNT> m_sharp;
+    std::array<TSharpPicture, CARD_IMAGE_COUNT> m_secondSharp;
     std::set<std::tuple<int, int, int>> m_seen; // type, slot, side
 };
 
@@ -306,7 +365,7 @@ void ExtensionReader::walk(const Footer &footer)
             pos = next;
             continue;
         }
-        const quint32 bound = type == RecordType::Face ? maxCardsSetEntrySize : quint32(CARD_WORD_MAX_BYTES);
+        const quint32 bound = boundOf(type);
         if (length > bound) {
             drop(what, QStringLiteral("ses données font %1 octets, plus que les %2 permis").arg(length).arg(bound));
             pos = next;
@@ -367,6 +426,10 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
         return;
     }
     const QByteArray data = record.mid(CARDS_SET_RECORD_HEADER_SIZE, dataLength);
+    if (type == RecordType::High) {
+        readSharp(data, slot, side, what);
+        return;
+    }
     if (type == RecordType::Face) {
         try {
             m_extras.SecondFaces[size_t(slot)].loadFromBytes(
@@ -395,14 +458,42 @@ void ExtensionReader::readRecord(RecordType type, const QByteArray &record, int 
     (side == int(CardSide::First) ? m_words : m_secondWords)[size_t(slot)] = word;
 }
 
-// A second face's word names that face: without it, it names nothing.
-void ExtensionReader::dropLostWords()
+// Kept encoded: the header is checked against the stream's own, and the
+// pixels are decoded only where a program draws them.
+void ExtensionReader::readSharp(const QByteArray &data, int slot, int side, const QString &what)
+{
+    if (data.size() < CARDS_SET_HIGH_HEADER_SIZE) {
+        drop(what, QStringLiteral("ses données font %1 octets, moins que son en-tête").arg(data.size()));
+        return;
+    }
+    TSharpPicture picture;
+    picture.Format = SharpFormat(quint8(data[0]));
+    picture.Size = QSize(qFromLittleEndian<quint16>(data.constData() + 2),
+                         qFromLittleEndian<quint16>(data.constData() + 4));
+    picture.Data = data.sliced(CARDS_SET_HIGH_HEADER_SIZE);
+    if (const QString fault = sharpPictureFault(picture); !fault.isEmpty()) {
+        drop(what, fault);
+        return;
+    }
+    (side == int(CardSide::First) ? m_sharp : m_secondSharp)[size_t(slot)] = std::move(picture);
+}
+
+// A second face's word and sharper version go with that face: without it,
+// they belong to nothing.
+void ExtensionReader::dropLostSecondSides()
 {
     for (int slot = 1; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (m_faceRead[size_t(slot)])
+            continue;
         QString &word = m_secondWords[size_t(slot)];
-        if (!word.isEmpty() && !m_faceRead[size_t(slot)]) {
+        if (!word.isEmpty()) {
             word.clear();
             drop(wordText(slot, CardSide::Second), QStringLiteral("cette carte n'a pas de seconde face"));
+        }
+        TSharpPicture &sharp = m_secondSharp[size_t(slot)];
+        if (!sharp.isEmpty()) {
+            sharp = TSharpPicture();
+            drop(sharpText(slot, CardSide::Second), QStringLiteral("cette carte n'a pas de seconde face"));
         }
     }
 }
@@ -425,7 +516,7 @@ QStringList ExtensionReader::read(const std::vector<ByteRange> &pictures)
             }
         }
         walk(footer);
-        dropLostWords();
+        dropLostSecondSides();
         m_source = &m_device;
     }
     // What the file did not give goes: the extras are the file's alone.
@@ -435,6 +526,8 @@ QStringList ExtensionReader::read(const std::vector<ByteRange> &pictures)
     }
     m_extras.Words = std::move(m_words);
     m_extras.SecondWords = std::move(m_secondWords);
+    m_extras.Sharp = std::move(m_sharp);
+    m_extras.SecondSharp = std::move(m_secondSharp);
     return std::move(m_dropped);
 }
 
@@ -469,10 +562,20 @@ QByteArray encodeCardsSetExtension(const TCardSetExtras &extras, const QString &
             ++count;
         }
     }
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        for (CardSide side : {CardSide::First, CardSide::Second}) {
+            const TSharpPicture &sharp = extras.sharp(slot, side);
+            if (sharp.isEmpty())
+                continue;
+            body += recordBytes(CARDS_SET_HIGH_RECORD, slot, side, highData(sharp));
+            ++count;
+        }
+    }
     QByteArray footer(CARDS_SET_FOOTER_SIZE, '\0');
     std::memcpy(footer.data(), CARDS_SET_EXTENSION_MAGIC.data(), CARDS_SET_EXTENSION_MAGIC.size());
     footer[8] = char(CARDS_SET_EXTENSION_MAJOR);
-    footer[9] = char(CARDS_SET_EXTENSION_MINOR);
+    // Without a sharper version the set is what version 1.0 wrote.
+    footer[9] = char(extras.hasSharp() ? CARDS_SET_HIGH_MINOR : 0);
     qToLittleEndian<quint16>(quint16(count), footer.data() + 10);
     qToLittleEndian<quint32>(quint32(body.size()), footer.data() + 12);
     qToLittleEndian<quint32>(crcOf(footer.constData(), 16), footer.data() + 16);

@@ -45,7 +45,7 @@ bool TCardSetExtras::isEmpty() const
         if (hasSecondFace(slot) || !Words[slot].isEmpty() || !SecondWords[slot].isEmpty())
             return false;
     }
-    return true;
+    return !hasSharp();
 }
 
 bool TCardSetExtras::hasSecondFaces() const
@@ -69,9 +69,25 @@ const QString &TCardSetExtras::word(int slot, CardSide side) const
     return side == CardSide::First ? Words[size_t(slot)] : SecondWords[size_t(slot)];
 }
 
+const TSharpPicture &TCardSetExtras::sharp(int slot, CardSide side) const
+{
+    Q_ASSERT(slot >= 0 && slot < CARD_IMAGE_COUNT);
+    return side == CardSide::First ? Sharp[size_t(slot)] : SecondSharp[size_t(slot)];
+}
+
+bool TCardSetExtras::hasSharp() const
+{
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (!Sharp[size_t(slot)].isEmpty() || !SecondSharp[size_t(slot)].isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool operator==(const TCardSetExtras &a, const TCardSetExtras &b)
 {
-    if (a.Words != b.Words || a.SecondWords != b.SecondWords)
+    if (a.Words != b.Words || a.SecondWords != b.SecondWords || a.Sharp != b.Sharp
+        || a.SecondSharp != b.SecondSharp)
         return false;
     for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
         if (a.SecondFaces[size_t(slot)].isEmpty() != b.SecondFaces[size_t(slot)].isEmpty()

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "cardslots.h"
+#include "sharppicture.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <array>
 
 // What a card set may hold beyond its ten pictures and its name: a second
-// face for each card value, and a word (the card's name) for every picture.
+// face for each card value, a word (the card's name) for every picture, and
+// a sharper version of every picture.
 // They live in the set file's extension (cardsetlayout.h, and
 // docs/format.md with a worked example).
 
@@ -24,12 +26,16 @@ struct TCardSetExtras {
     std::array<TPNGObject, CARD_IMAGE_COUNT> SecondFaces; // element 0 stays empty
     std::array<QString, CARD_IMAGE_COUNT> Words;          // 0 the back, v the first face of value v
     std::array<QString, CARD_IMAGE_COUNT> SecondWords;    // element 0 stays empty
+    std::array<TSharpPicture, CARD_IMAGE_COUNT> Sharp;       // 0 the back, v the first face of value v
+    std::array<TSharpPicture, CARD_IMAGE_COUNT> SecondSharp; // v the second face of value v; 0 stays empty
 
     // Nothing beyond the classic set: such a set is written as a classic set.
     bool isEmpty() const;
     bool hasSecondFaces() const;
     bool hasSecondFace(int value) const; // 0 <= value < CARD_IMAGE_COUNT
     const QString &word(int slot, CardSide side) const; // 0 <= slot < CARD_IMAGE_COUNT
+    const TSharpPicture &sharp(int slot, CardSide side) const; // 0 <= slot < CARD_IMAGE_COUNT
+    bool hasSharp() const;
 
     // Pictures compare by their encoded streams, what a save writes.
     friend bool operator==(const TCardSetExtras &, const TCardSetExtras &);

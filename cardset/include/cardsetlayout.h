@@ -71,7 +71,9 @@ static_assert(CARDS_SET_TRAILER_SIZE
 //           CR LF SUB LF catch a transfer in text mode, as in PNG's signature.
 //   +8   1  major version, 1. A reader ignores an extension whose major it
 //           does not know.
-//   +9   1  minor version, 0. A later minor only adds record types, which a
+//   +9   1  minor version: 1 when the records hold a HIGH, the type that
+//           1.1 added; 0 otherwise, so that a set without one is written as
+//           1.0 wrote it. A later minor only adds record types, which a
 //           reader skips when it does not know them.
 //   +10  2  R, the number of records
 //   +12  4  B, the length of the records
@@ -91,20 +93,34 @@ static_assert(CARDS_SET_TRAILER_SIZE
 //         under the rules of a classic entry.
 //   WORD  slot 0..9, side 0, or slot 1..9, side 1 with that slot's FACE: the
 //         word in UTF-8, valid for isValidCardWord.
+// Added by version 1.1:
+//   HIGH  the places of WORD: a sharper version of that picture
+//         (sharppicture.h), CARDS_SET_HIGH_HEADER_SIZE bytes then the stream:
+//           +0  1  format, 1 PNG, 2 JPEG (SharpFormat)
+//           +1  1  reserved, zero when written, ignored when read
+//           +2  2  width, 101..600
+//           +4  2  height, width * 8 / 5
+//           +6     the PNG or JPEG stream, at most maxSharpPictureSize
+//         The stream's own header must announce the same size; its pixels
+//         are decoded only where a program draws them.
 //
 // The writer puts the FACE records in slot order, then the WORD records by
-// slot and side, so that an unchanged set is written again byte for byte;
+// slot and side, then the HIGH records likewise, so that an unchanged set
+// is written again byte for byte;
 // a set with no extras gets no extension at all. The footer counts only
 // when its magic, CRC and major match, its records start after the header,
 // and neither records nor footer overlap a picture; anything else in the
 // extension is judged record by record, and never costs the classic set.
 inline constexpr std::array<char, 8> CARDS_SET_EXTENSION_MAGIC = {'Z', 'D', 'K', 'X', '\x0D', '\x0A', '\x1A', '\x0A'};
 inline constexpr quint8 CARDS_SET_EXTENSION_MAJOR = 1;
-inline constexpr quint8 CARDS_SET_EXTENSION_MINOR = 0;
+inline constexpr quint8 CARDS_SET_HIGH_MINOR = 1;
+inline constexpr quint8 CARDS_SET_EXTENSION_MINOR = CARDS_SET_HIGH_MINOR; // the latest, which our readers know
 inline constexpr int CARDS_SET_FOOTER_SIZE = 20;
 inline constexpr int CARDS_SET_RECORD_HEADER_SIZE = 12;
 inline constexpr int CARDS_SET_RECORD_CRC_SIZE = 4;
 inline constexpr std::array<char, 4> CARDS_SET_FACE_RECORD = {'F', 'A', 'C', 'E'};
 inline constexpr std::array<char, 4> CARDS_SET_WORD_RECORD = {'W', 'O', 'R', 'D'};
+inline constexpr std::array<char, 4> CARDS_SET_HIGH_RECORD = {'H', 'I', 'G', 'H'};
+inline constexpr int CARDS_SET_HIGH_HEADER_SIZE = 6;
 // UTF-8 takes at most four bytes a code point.
 inline constexpr int CARD_WORD_MAX_BYTES = 4 * CARD_WORD_MAX;

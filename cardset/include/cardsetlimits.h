@@ -42,6 +42,12 @@ inline constexpr qint64 maxPngAncillaryBytes = 256 * 1024;
 // entry could hold a gigabyte after its picture.
 inline constexpr qint64 maxPngDataPastRows = 16 * 1024;
 
+// The largest stream a sharper version (sharppicture.h) may hold. A picture
+// of 600 x 960 takes 2 304 000 bytes as raw RGBA, so even a PNG of noise
+// that compresses nothing stays below; a photo's JPEG takes a tenth of it.
+// Nineteen of these and nine second faces fit in maxCardsSetExtensionSize.
+inline constexpr quint32 maxSharpPictureSize = 2560 * 1024;
+
 // A set's extension (second faces and words, cardsetextras.h) holds at most
 // this many records. Version 1.0 writes at most 9 faces and 19 words; the
 // rest is room for the types of later versions (a sharper picture for each

@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the framing library's own files; not for callers outside it.
+// The one reduction of pictures: the framing's cards, and the 100 x 160
+// picture made from a sharper version (sharppicture.h).
 
 #include <QImage>
 #include <QSize>
