@@ -57,9 +57,9 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                 if (!card.isPicture()) {
                     PhotoCard word{slot, {}, {}, FrameGeometry(QSize(cardWidth, cardHeight)), {}, {}};
                     word.side = side;
-                    const MadeCard made = makeWordCard(card.word, style);
-                    word.card = made.picture;
-                    word.sharp = made.sharp;
+                    const MadeCard words = makeWordCard(card.word, style);
+                    word.card = words.picture;
+                    word.sharp = words.sharp;
                     word.text = card.word;
                     word.word = card.word;
                     made.append(std::move(word));
@@ -73,9 +73,9 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                 PhotoCard picture{slot, card.picture, *photo, first.geometry, defaultBorder(*photo), {}};
                 picture.side = side;
                 picture.subjectSure = first.guess.sure;
-                const MadeCard made = photo->makeCard(picture.geometry, picture.border);
-                picture.card = made.picture;
-                picture.sharp = made.sharp;
+                const MadeCard framed = photo->makeCard(picture.geometry, picture.border);
+                picture.card = framed.picture;
+                picture.sharp = framed.sharp;
                 picture.word = sideWord(card, other);
                 made.append(std::move(picture));
                 done += stepsPerPicture;

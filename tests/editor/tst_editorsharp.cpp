@@ -5,6 +5,7 @@
 #include "slotpicture.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>

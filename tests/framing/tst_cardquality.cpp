@@ -168,9 +168,11 @@ void CardQualityTest::sharpMatchesAFullResolutionReference()
     const FrameGeometry g = framed(photo.size(), framing);
     const QImage sharp = photo.renderSharp(g, Qt::magenta);
     const QSize sharpSize = PhotoSource::sharpSize(g);
-    QCOMPARE(sharp.size(), sharpSize);
-    if (sharpSize.isEmpty())
+    if (sharpSize.isEmpty()) {
+        QVERIFY(sharp.isNull());
         return;
+    }
+    QCOMPARE(sharp.size(), sharpSize);
     const QImage reference = lanczosReference(wholeTurned(bytes, format, g.rotation()), g.frame(), sharpSize);
     const double db = psnr(sharp, reference);
     qInfo("%dx%d, PSNR %.1f dB", sharpSize.width(), sharpSize.height(), db);
