@@ -16,12 +16,17 @@ namespace {
 
 constexpr int readShare = 50; // percent of open()'s progress that reading the file takes
 
-// Card pixels that a Lanczos-3 tap may reach beyond the frame, plus one for
+// Pixels that a Lanczos-3 tap may reach beyond the frame, plus one for
 // rounding.
 constexpr double filterReach = 4;
 
-// A card is read from at least this many source pixels per card pixel.
-constexpr double wantedDetail = 3;
+// A picture is read from at least this many source pixels per pixel. The
+// decoders' reduced reads drop what is finer than their own pixels, so the
+// Lanczos filter after them needs little room; this much keeps a sharper
+// version of a large photo read at half or a quarter of its size, a few
+// tens of megabytes at most. (A card without a sharper version shows at
+// most 1.05 photo pixels a pixel, and is read at full size.)
+constexpr double wantedDetail = 1.5;
 
 QImage shrunkForPreview(const QImage &image)
 {
@@ -265,7 +270,9 @@ QImage PhotoSource::render(const FrameGeometry &g, QColor border, QSize size) co
     if (part.isEmpty())
         return output;
     const QTransform turn = QTransform().rotate(90.0 * g.rotation());
-    const QImage turned = source.image.copy(part).transformed(turn);
+    // The source is most often the part already: no copy of its megabytes.
+    const QImage unturned = part == source.image.rect() ? source.image : source.image.copy(part);
+    const QImage turned = g.rotation() == 0 ? unturned : unturned.transformed(turn);
     const QTransform outputToPart = outputToPhoto * source.photoToImage
         * QTransform::fromTranslate(-part.left(), -part.top())
         * QImage::trueMatrix(turn, part.width(), part.height());
