@@ -1,7 +1,8 @@
 // How long framing a photo takes: a phone's 4000 x 3000 JPEG and an
-// 8000 x 6000 one to a card, against decoding the same file at the same
-// reduced scale alone; one redraw of the framing view during a drag or a
-// zoom step; ten 12-megapixel photos to ten cards, as a batch does.
+// 8000 x 6000 one to a card with its sharper version (600 x 960, stored as
+// JPEG), against decoding the same file at the reduced scale of its preview
+// alone; one redraw of the framing view during a drag or a zoom step; ten
+// 12-megapixel photos to ten cards, as a batch does.
 
 #include "fastestreporter.h"
 #include "framepainting.h"
@@ -74,7 +75,7 @@ void photoToCard(benchmark::State &state, const QString &path)
 {
     for (auto _ : state) {
         const std::optional<PhotoSource> photo = PhotoSource::open(path);
-        benchmark::DoNotOptimize(photo->renderCard(FrameGeometry(photo->size()), photo->edgeColour()));
+        benchmark::DoNotOptimize(photo->makeCard(FrameGeometry(photo->size()), photo->edgeColour()));
     }
 }
 
@@ -117,7 +118,7 @@ void TenPhotosToTenCards(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &path : fixture().batch) {
             const std::optional<PhotoSource> photo = PhotoSource::open(path);
-            benchmark::DoNotOptimize(photo->renderCard(FrameGeometry(photo->size()), Qt::white));
+            benchmark::DoNotOptimize(photo->makeCard(FrameGeometry(photo->size()), Qt::white));
         }
     }
 }
