@@ -84,17 +84,20 @@ QPainterPath cardShape()
 
 // Starts every card on the board's colour, so that the antialiased rounded
 // corners blend into the game's background rather than into black.
-QImage blankCard()
+QImage blankCard(int scale)
 {
-    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
+    QImage image(cardWidth * scale, cardHeight * scale, QImage::Format_RGB32);
     image.fill(QColor(Palette::Board));
     return image;
 }
 
-void prepare(QPainter &painter)
+void prepare(QPainter &painter, int scale)
 {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                            | QPainter::SmoothPixmapTransform);
+    // Only where there is a scale: the card pictures stay as they were drawn.
+    if (scale != 1)
+        painter.scale(scale, scale);
 }
 
 void paintEdge(QPainter &painter)
@@ -165,11 +168,11 @@ void paintMotif(QPainter &painter, MotifPainter motif, const Ink &ink, QPointF c
     painter.restore();
 }
 
-QImage paintFace(const FaceDesign &face, int value)
+QImage paintFace(const FaceDesign &face, int value, int scale)
 {
-    QImage image = blankCard();
+    QImage image = blankCard(scale);
     QPainter painter(&image);
-    prepare(painter);
+    prepare(painter, scale);
     const Ink ink(face.colour);
 
     paintFaceBackground(painter, ink);
@@ -185,11 +188,11 @@ QImage paintFace(const FaceDesign &face, int value)
     return image;
 }
 
-QImage paintPlainFace(QRgb colour, const FaceContent &content)
+QImage paintPlainFace(QRgb colour, const FaceContent &content, int scale)
 {
-    QImage image = blankCard();
+    QImage image = blankCard(scale);
     QPainter painter(&image);
-    prepare(painter);
+    prepare(painter, scale);
     const Ink ink(colour);
     paintFaceBackground(painter, ink);
     content(painter, ink);
@@ -197,11 +200,11 @@ QImage paintPlainFace(QRgb colour, const FaceContent &content)
     return image;
 }
 
-QImage paintBack(BackPainter pattern)
+QImage paintBack(BackPainter pattern, int scale)
 {
-    QImage image = blankCard();
+    QImage image = blankCard(scale);
     QPainter painter(&image);
-    prepare(painter);
+    prepare(painter, scale);
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xFB, 0xF8, 0xF2));

@@ -1,29 +1,49 @@
 #include "cardsetart.h"
 
 #include "cp1252.h"
+#include "sharppicture.h"
 #include "zdkapi.h"
 
 #include <QDir>
 #include <QPainter>
 
-std::array<QImage, 10> paintCardSet(const CardSetDesign &design)
+#include <cstdlib>
+
+std::array<QImage, 10> paintCardSet(const CardSetDesign &design, int scale)
 {
     std::array<QImage, 10> pictures;
-    pictures[0] = paintBack(design.back);
+    pictures[0] = paintBack(design.back, scale);
     for (int value = 1; value <= 9; ++value)
-        pictures[value] = paintFace(design.faces[value - 1], value);
+        pictures[value] = paintFace(design.faces[value - 1], value, scale);
     return pictures;
 }
 
-PairSetPictures paintPairSet(const PairSetDesign &design)
+PairSetPictures paintPairSet(const PairSetDesign &design, int scale)
 {
     PairSetPictures pictures;
-    pictures.first[0] = paintBack(design.back);
+    pictures.first[0] = paintBack(design.back, scale);
     for (int value = 1; value <= 9; ++value) {
-        pictures.first[value] = design.firstFace(value);
-        pictures.second[value] = design.secondFace(value);
+        pictures.first[value] = design.firstFace(value, scale);
+        pictures.second[value] = design.secondFace(value, scale);
     }
     return pictures;
+}
+
+double sharpDisagreement(const QImage &card, const QImage &sharp)
+{
+    const QImage reduced = reducePicture(sharp, card.size());
+    const QImage drawn = card.convertToFormat(QImage::Format_RGB32);
+    if (reduced.size() != drawn.size())
+        return 255;
+    qint64 sum = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(reduced.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            sum += std::abs(qRed(a[x]) - qRed(b[x])) + std::abs(qGreen(a[x]) - qGreen(b[x]))
+                + std::abs(qBlue(a[x]) - qBlue(b[x]));
+    }
+    return double(sum) / (3.0 * drawn.width() * drawn.height());
 }
 
 QImage contactSheet(const std::vector<CardSetDesign> &designs,
@@ -79,6 +99,23 @@ TCardImages cardImages(const std::array<QImage, 10> &pictures)
     return images;
 }
 
+// Each sharper version stored as a PNG, once it agrees with its card.
+std::array<TSharpPicture, 10> sharpVersions(const QString &fileName, const std::array<QImage, 10> &cards,
+                                            const std::array<QImage, 10> &sharp)
+{
+    std::array<TSharpPicture, 10> versions;
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (sharp[slot].isNull())
+            continue;
+        const double disagreement = sharpDisagreement(cards[slot], sharp[slot]);
+        if (disagreement > maxSharpDisagreement)
+            throw EZdkError(QStringLiteral("%1: the sharper version of picture %2 differs from it by %3 levels.")
+                                .arg(fileName).arg(slot).arg(disagreement));
+        versions[slot] = encodeSharpPicture(sharp[slot], SharpFormat::Png);
+    }
+    return versions;
+}
+
 bool samePixels(const TPNGObject &read, const QImage &drawn)
 {
     return read.image().convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32);
@@ -100,15 +137,22 @@ void saveCardSet(const CardSetDesign &design, const QString &folder)
     const QString fileName = QDir(folder).filePath(design.fileName);
     checkName(design.name);
     const auto pictures = paintCardSet(design);
-    SaveCardsSet(fileName, cardImages(pictures), design.name);
+    TCardSetExtras extras;
+    extras.Sharp = sharpVersions(fileName, pictures, paintCardSet(design, sharpScale));
+    SaveCardsSet(fileName, cardImages(pictures), design.name, extras);
 
     TCardImages reread;
     CreateCardImages(reread);
     QString name;
-    if (!LoadCardsSet(fileName, reread, name) || name != design.name)
-        throw EZdkError(QStringLiteral("%1 does not read back as the set \"%2\".")
-                            .arg(fileName, design.name));
+    TCardSetExtras rereadExtras;
+    QStringList dropped;
+    if (!LoadCardsSet(fileName, reread, name, rereadExtras, dropped) || name != design.name
+        || !dropped.isEmpty())
+        throw EZdkError(QStringLiteral("%1 does not read back as the set \"%2\". %3")
+                            .arg(fileName, design.name, dropped.join(QLatin1Char(' '))));
     checkPictures(fileName, reread, pictures);
+    if (!(rereadExtras == extras))
+        throw EZdkError(QStringLiteral("%1: the sharper versions do not read back as written.").arg(fileName));
 }
 
 void saveCardSet(const PairSetDesign &design, const QString &folder)
@@ -116,6 +160,7 @@ void saveCardSet(const PairSetDesign &design, const QString &folder)
     const QString fileName = QDir(folder).filePath(design.fileName);
     checkName(design.name);
     const PairSetPictures pictures = paintPairSet(design);
+    const PairSetPictures sharp = paintPairSet(design, sharpScale);
     TCardSetExtras extras;
     extras.Words[0] = design.backWord;
     for (int value = 1; value <= 9; ++value) {
@@ -123,6 +168,8 @@ void saveCardSet(const PairSetDesign &design, const QString &folder)
         extras.Words[value] = design.word(value);
         extras.SecondWords[value] = design.word(value);
     }
+    extras.Sharp = sharpVersions(fileName, pictures.first, sharp.first);
+    extras.SecondSharp = sharpVersions(fileName, pictures.second, sharp.second);
     SaveCardsSet(fileName, cardImages(pictures.first), design.name, extras);
 
     TCardImages reread;
@@ -142,4 +189,6 @@ void saveCardSet(const PairSetDesign &design, const QString &folder)
     }
     if (rereadExtras.Words != extras.Words || rereadExtras.SecondWords != extras.SecondWords)
         throw EZdkError(QStringLiteral("%1: the words do not read back as written.").arg(fileName));
+    if (rereadExtras.Sharp != extras.Sharp || rereadExtras.SecondSharp != extras.SecondSharp)
+        throw EZdkError(QStringLiteral("%1: the sharper versions do not read back as written.").arg(fileName));
 }

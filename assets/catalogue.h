@@ -25,8 +25,8 @@ struct PairSetDesign {
     QString name;
     BackPainter back;
     QString backWord;
-    QImage (*firstFace)(int value); // 1 <= value <= 9
-    QImage (*secondFace)(int value);
+    QImage (*firstFace)(int value, int scale); // 1 <= value <= 9, as paintFace's scale
+    QImage (*secondFace)(int value, int scale);
     QString (*word)(int value);     // the same on both faces of the pair
 };
 

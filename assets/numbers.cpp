@@ -90,7 +90,7 @@ QString word(int value)
     return words[value - 1];
 }
 
-QImage digitFace(int value)
+QImage digitFace(int value, int scale)
 {
     return paintPlainFace(colourOf(value), [value](QPainter &painter, const Ink &ink) {
         const QPainterPath digit = centredText(QString::number(value), boldFont(96), {50, 66});
@@ -100,10 +100,10 @@ QImage digitFace(int value)
         painter.setPen(Qt::NoPen);
         painter.setBrush(ink.deep());
         painter.drawPath(name);
-    });
+    }, scale);
 }
 
-QImage dotsFace(int value)
+QImage dotsFace(int value, int scale)
 {
     return paintPlainFace(colourOf(value), [value](QPainter &painter, const Ink &ink) {
         constexpr std::array<qreal, 3> columns{22, 50, 78};
@@ -116,7 +116,7 @@ QImage dotsFace(int value)
             const QPointF centre(columns[place % 3], rows[place / 3]);
             paintSilhouette(painter, circlePath(centre, radius), ink, 2.0);
         }
-    });
+    }, scale);
 }
 
 } // namespace Numbers

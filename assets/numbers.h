@@ -9,7 +9,7 @@ namespace Numbers {
 // The word a teacher says for the value: "un" to "neuf".
 QString word(int value); // 1 <= value <= 9
 // The digit, large, and its word written beneath.
-QImage digitFace(int value);
+QImage digitFace(int value, int scale);
 // v dots on a three by three grid, as a die shows them.
-QImage dotsFace(int value);
+QImage dotsFace(int value, int scale);
 }

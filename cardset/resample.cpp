@@ -83,28 +83,39 @@ QImage resampleLanczos3(const QImage &source, QSize size, ResampleAxis x, Resamp
     const int ow = size.width();
     std::vector<float> across(size_t(rows) * size_t(ow) * 3);
 
-    // The source columns of each tap, clamped to the edge, computed once.
-    std::vector<int> columns(tx.weights.size());
+    // Each source row once as floats, four to a pixel and its edge pixels
+    // repeated past both ends, so that every output reads its taps in one
+    // run that the compiler turns into one vector sum a tap: a third of the
+    // time of taking each tap's channels apart, with the same sums.
+    int padLeft = 0;
+    int padRight = 0;
     for (int i = 0; i < ow; ++i) {
-        for (int k = 0; k < tx.count[size_t(i)]; ++k)
-            columns[size_t(tx.start[size_t(i)] + k)] = std::clamp(tx.first[size_t(i)] + k, 0, sw - 1);
+        padLeft = std::max(padLeft, -tx.first[size_t(i)]);
+        padRight = std::max(padRight, tx.first[size_t(i)] + tx.count[size_t(i)] - sw);
     }
+    std::vector<float> row(size_t(padLeft + sw + padRight) * 4);
     for (int r = 0; r < rows; ++r) {
         const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(rowFrom + r));
+        for (int s = -padLeft; s < sw + padRight; ++s) {
+            const QRgb p = line[std::clamp(s, 0, sw - 1)];
+            float *to = row.data() + size_t(s + padLeft) * 4;
+            to[0] = float(qRed(p));
+            to[1] = float(qGreen(p));
+            to[2] = float(qBlue(p));
+            to[3] = 0;
+        }
         float *out = across.data() + size_t(r) * size_t(ow) * 3;
         for (int i = 0; i < ow; ++i) {
             const float *w = tx.weights.data() + tx.start[size_t(i)];
-            const int *c = columns.data() + tx.start[size_t(i)];
-            float red = 0, green = 0, blue = 0;
+            const float *in = row.data() + size_t(tx.first[size_t(i)] + padLeft) * 4;
+            float sum[4] = {0, 0, 0, 0};
             for (int k = 0, n = tx.count[size_t(i)]; k < n; ++k) {
-                const QRgb p = line[c[k]];
-                red += w[k] * float(qRed(p));
-                green += w[k] * float(qGreen(p));
-                blue += w[k] * float(qBlue(p));
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += w[k] * in[4 * k + c];
             }
-            out[3 * i] = red;
-            out[3 * i + 1] = green;
-            out[3 * i + 2] = blue;
+            out[3 * i] = sum[0];
+            out[3 * i + 1] = sum[1];
+            out[3 * i + 2] = sum[2];
         }
     }
 

@@ -48,19 +48,18 @@ inline constexpr qint64 maxPngDataPastRows = 16 * 1024;
 // Nineteen of these and nine second faces fit in maxCardsSetExtensionSize.
 inline constexpr quint32 maxSharpPictureSize = 2560 * 1024;
 
-// A set's extension (second faces and words, cardsetextras.h) holds at most
-// this many records. Version 1.0 writes at most 9 faces and 19 words; the
-// rest is room for the types of later versions (a sharper picture for each
-// of the 19 sides is planned). The bound keeps a forged footer from making
-// a reader walk millions of empty records.
+// A set's extension (second faces, words and sharper versions,
+// cardsetextras.h) holds at most this many records. Version 1.1 writes at
+// most 9 faces, 19 words and 19 sharper versions; the rest is room for the
+// types of later versions. The bound keeps a forged footer from making a
+// reader walk millions of empty records.
 inline constexpr int maxCardsSetRecords = 256;
 
 // How far back a footer may reach. It spares no memory: records are read
 // at once only up to what nine faces and nineteen words take (about 9 MB),
-// a later version's larger extension record by record, each known type
-// under its own bound and unknown ones unread. It holds nine faces of
-// maxCardsSetEntrySize and, for a later type, nineteen sharper pictures of
-// 600 x 960 stored raw (2.3 MB each), with room left.
+// a larger extension record by record, each known type under its own bound
+// and unknown ones unread. It holds nine faces of maxCardsSetEntrySize and
+// nineteen sharper versions of maxSharpPictureSize, with room left.
 inline constexpr quint32 maxCardsSetExtensionSize = 64 * 1024 * 1024;
 
 // A JPEG may carry at most this many application segments and comments

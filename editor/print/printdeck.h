@@ -32,12 +32,16 @@ struct PrintDeck {
     QStringList softCaptions(bool facesOnly) const;
 };
 
-// A picture of the set as printing takes it: soft when it is no larger than
-// the card picture, as every picture of a classic set is.
+// A picture of the set as printing takes it: its sharper version, decoded
+// at its own size, where the set holds one that decodes; else the picture
+// itself, soft when it is no larger than the card picture, as every picture
+// of a classic set is.
+PrintPicture printPicture(const TPNGObject &picture, const TSharpPicture &sharp, const QString &caption);
 PrintPicture printPicture(const TPNGObject &picture, const QString &caption);
 
 // The cards of a set: for each value, its two cards, side by side. Both show
 // the value's picture, unless the value has a second face: then the second
-// card shows that.
+// card shows that. Each picture prints from its sharper version if it has
+// one.
 PrintDeck deckOf(const TCardImages &images, const TCardSetExtras &extras, const QString &name);
 PrintDeck deckOf(const TCardImages &images, const QString &name);

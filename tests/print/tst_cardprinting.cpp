@@ -1,7 +1,9 @@
 #include "cardprinting.h"
+#include "craftedpictures.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "pdfpages.h"
+#include "sharppicture.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -68,6 +70,7 @@ private slots:
     void softPicturesEnlargedOnce_data();
     void softPicturesEnlargedOnce();
     void softCaptions();
+    void sharpVersionsPrinted();
     void exportWritesTheFile();
     void exportRefused();
 };
@@ -230,6 +233,27 @@ void CardPrintingTest::softCaptions()
                            "Carte 7", "Carte 8"};
     QCOMPARE(deck.softCaptions(true), soft);
     QCOMPARE(deck.softCaptions(false), QStringList{"Dos"} + soft);
+}
+
+// A card prints from its sharper version, every pixel of it, and is not
+// soft; one whose sharper version fails to decode prints as the game shows
+// it, and the preview says so.
+void CardPrintingTest::sharpVersionsPrinted()
+{
+    TCardSetExtras extras = secondFaces({5});
+    extras.Sharp[3] = encodeSharpPicture(fixtures::cardPicture(3, sharpPictureMaxSize), SharpFormat::Png);
+    extras.SecondSharp[5] = encodeSharpPicture(fixtures::cardPicture(105, QSize(300, 480)), SharpFormat::Jpeg);
+    extras.Sharp[7] = extras.Sharp[3];
+    extras.Sharp[7].Data = crafted::pngClaiming(sharpPictureMaxSize);
+    const PrintDeck deck = deckOf(fixtures::distinctCardImages(), extras, QStringLiteral("Set"));
+    QCOMPARE(deck.softCaptions(false),
+             (QStringList{"Dos", "Carte 1", "Carte 2", "Carte 4", "Carte 5", "Carte 6", "Carte 7", "Carte 8", "Carte 9"}));
+
+    const pdf::Document document = readPdf(cardsPdf(deck, PrintOptions(), QPageSize(QPageSize::A4)));
+    QCOMPARE(document.images.size(), CARD_IMAGE_COUNT + 1);
+    QCOMPARE(document.images.values().count(sharpPictureMaxSize), 1);
+    QCOMPARE(document.images.values().count(QSize(300, 480)), 1);
+    QCOMPARE(document.images.values().count(QSize(591, 945)), CARD_IMAGE_COUNT - 1);
 }
 
 void CardPrintingTest::exportWritesTheFile()

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "outcomes.h"
 #include "cardimport.h"
+#include "sharppicture.h"
 #include "zdkapi.h"
 
 #include <QBuffer>
@@ -155,6 +156,37 @@ QString checkSharing(const QByteArray &file, const Outcome &o)
     return {};
 }
 
+// A sharper version that a reader kept is one a writer takes, and decoding
+// it gives the size asked or the error its callers fall back on.
+QString checkSharpVersionsSound(const TCardSetExtras &extras)
+{
+    if (!extras.SecondSharp[0].isEmpty())
+        return QStringLiteral("the extras give the back's second side a sharper version");
+    for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot) {
+        if (!extras.SecondSharp[slot].isEmpty() && !extras.hasSecondFace(slot))
+            return QStringLiteral("the extras hold a sharper version of the missing second face of %1").arg(slot);
+        for (CardSide side : {CardSide::First, CardSide::Second}) {
+            const TSharpPicture &sharp = extras.sharp(slot, side);
+            if (sharp.isEmpty())
+                continue;
+            if (const QString fault = sharpPictureFault(sharp); !fault.isEmpty())
+                return QStringLiteral("a sharper version kept with a fault: ") + fault;
+            const QSize asked(sharp.Size.width() / 2 + 1, (sharp.Size.width() / 2 + 1) * 8 / 5);
+            try {
+                const QImage image = decodeSharpPicture(sharp, asked);
+                if (image.size() != asked || image.format() != QImage::Format_RGB32)
+                    return QStringLiteral("a sharper version decoded at %1 x %2 gives %3 x %4")
+                        .arg(asked.width())
+                        .arg(asked.height())
+                        .arg(image.width())
+                        .arg(image.height());
+            } catch (const EDecodeError &) {
+            }
+        }
+    }
+    return {};
+}
+
 // What a reader hands over from an extension is what a writer may write.
 QString checkExtrasSound(const TCardSetExtras &extras)
 {
@@ -176,7 +208,7 @@ QString checkExtrasSound(const TCardSetExtras &extras)
         if (!crafted::holdsOnlyPictureChunks(face))
             return QStringLiteral("the second face of %1 would be written with chunks that are no part of it").arg(slot);
     }
-    return {};
+    return checkSharpVersionsSound(extras);
 }
 
 // The editor writes again what it read: the same set, extras and all, and

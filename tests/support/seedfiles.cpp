@@ -3,10 +3,12 @@
 #include "cardsetbytes.h"
 #include "craftedpictures.h"
 #include "imagereading.h"
+#include "sharppicture.h"
 #include "zdkapi.h"
 
 #include <QColor>
 #include <QImage>
+#include <QtEndian>
 
 namespace reliability {
 namespace {
@@ -91,7 +93,7 @@ QList<SeedFile> extendedSetSeeds(const QList<QByteArray> &tiny)
         {"extended-footer-crc-bad", flipped(small, footerPos(small) + 17), "true"},
         {"extended-record-crc-bad", flipped(small, smallRecords + 20), "true"},
         {"extended-major-2", majorTwo, "true"},
-        {"extended-unknown-type", withRecords(classic, {record("HIGH", 3, 1, QByteArray(40, 'h')), face, word}), "true"},
+        {"extended-unknown-type", withRecords(classic, {record("XTRA", 3, 1, QByteArray(40, 'h')), face, word}), "true"},
         {"extended-duplicates", withRecords(classic, {face, face, word, word}), "true"},
         {"extended-word-without-face", withRecords(classic, {record("WORD", 5, 1, "Cinq")}), "true"},
         {"extended-face-not-png", withRecords(classic, {record("FACE", 2, 1, "PNG?"), record("WORD", 2, 1, "Deux")}), "true"},
@@ -102,6 +104,45 @@ QList<SeedFile> extendedSetSeeds(const QList<QByteArray> &tiny)
          "true"},
         {"extended-reaching-header", withBeforeTrailer(classic, footer(0, quint32(classic.size()))), "true"},
         {"extended-footer-only", withRecords(classic, {}), "true"},
+    };
+}
+
+// The data of a HIGH record: format, reserved, width, height, stream.
+QByteArray highRecord(int slot, int side, const TSharpPicture &picture, QSize size = {})
+{
+    QByteArray data(CARDS_SET_HIGH_HEADER_SIZE, '\0');
+    data[0] = char(picture.Format);
+    const QSize said = size.isValid() ? size : picture.Size;
+    qToLittleEndian<quint16>(quint16(said.width()), data.data() + 2);
+    qToLittleEndian<quint16>(quint16(said.height()), data.data() + 4);
+    return record("HIGH", slot, side, data + picture.Data);
+}
+
+// Sets with sharper versions, in both formats and at the smallest size, so
+// that the fuzzer reaches the streams' checks and their decoding.
+QList<SeedFile> sharpSetSeeds(const QList<QByteArray> &tiny)
+{
+    TCardImages images;
+    for (int s = 0; s < CARD_IMAGE_COUNT; ++s)
+        images[s] = pictureOf(tiny[s]);
+    const TSharpPicture drawn = encodeSharpPicture(stripedPicture(105, 168, 1), SharpFormat::Png);
+    const TSharpPicture photo = encodeSharpPicture(stripedPicture(105, 168, 2), SharpFormat::Jpeg);
+    TCardSetExtras extras;
+    extras.SecondFaces[2] = pictureOf(png(stripedPicture(2, 3, 22)));
+    extras.Sharp[0] = drawn;
+    extras.Sharp[1] = photo;
+    extras.SecondSharp[2] = drawn;
+    const QByteArray sharp = writtenByLibrary(images, QStringLiteral("Net"), extras, QStringLiteral("seed"));
+    const QByteArray classic = writtenByLibrary(images, QStringLiteral("Net"), QStringLiteral("seed"));
+    const QByteArray face = record("FACE", 2, 1, extras.SecondFaces[2].encoded());
+    TSharpPicture cut = photo;
+    cut.Data.chop(40);
+    return {
+        {"sharp-drawn-photo", sharp, "true"},
+        {"sharp-size-mismatch", withRecords(classic, {highRecord(0, 0, drawn, {200, 320}), highRecord(1, 0, photo)}), "true"},
+        {"sharp-second-without-face", withRecords(classic, {highRecord(3, 1, drawn), face, highRecord(2, 1, photo)}), "true"},
+        {"sharp-photo-cut", withRecords(classic, {highRecord(5, 0, cut)}), "true"},
+        {"sharp-duplicate", withRecords(classic, {highRecord(5, 0, photo), highRecord(5, 0, drawn)}), "true"},
     };
 }
 
@@ -226,7 +267,7 @@ QList<SeedFile> cardsSetSeeds()
         {"png-zeros-after-rows", assembleSet(zeros, "Zeros"), "true"},
         {"one-stream-ten-sizes", tenSizes, "true"},
         {"png-extra-chunks-and-interlaced", assembleSet(extras, "Extras"), "true"},
-    } + extendedSetSeeds(tiny);
+    } + extendedSetSeeds(tiny) + sharpSetSeeds(tiny);
 }
 
 QList<SeedFile> pictureSeeds()
