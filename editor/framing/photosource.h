@@ -63,9 +63,9 @@ public:
     static QSize sharpSize(const FrameGeometry &g);
 
     // The frame at sharpSize(g), RGB32 sRGB, at full quality: the photo read
-    // again at the smallest scale that gives at least three photo pixels per
-    // pixel over the frame (only the frame's part of a JPEG is kept), then
-    // reduced with a Lanczos-3 filter. `border` fills what the frame passes
+    // again at the smallest scale that gives at least one and a half photo
+    // pixels per pixel over the frame (only the frame's part of a JPEG is
+    // kept), then reduced with a Lanczos-3 filter. `border` fills what the frame passes
     // beyond the photo. Null when the frame gives no sharper version.
     // `g.photoSize()` must be size(). Throws EDecodeError if the bytes no
     // longer decode (they cannot change).
