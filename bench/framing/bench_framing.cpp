@@ -1,12 +1,14 @@
 // How long framing a photo takes: a phone's 4000 x 3000 JPEG and an
-// 8000 x 6000 one to a card, against decoding the same file at the same
-// reduced scale alone; one redraw of the framing view during a drag or a
-// zoom step; ten 12-megapixel photos to ten cards, as a batch does.
+// 8000 x 6000 one to a card with its sharper version (600 x 960, stored as
+// JPEG), against decoding the same file whole at the reduced scales of its
+// preview and of its sharper version alone; one redraw of the framing view during a drag or a zoom step; ten
+// 12-megapixel photos to ten cards, as a batch does.
 
 #include "fastestreporter.h"
 #include "framepainting.h"
 #include "photofiles.h"
 #include "photosource.h"
+#include "pngimage.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -56,17 +58,22 @@ Fixture &fixture()
     return f;
 }
 
-// The reduced read alone, at the scale the framing reads the photo: the
-// largest eighth of the size within 1024 a side (1/4 and 1/8 here).
-void decodeReduced(benchmark::State &state, const QByteArray &bytes, QSize scaled)
+// The reduced reads alone, at the scales the framing reads the photo: the
+// largest eighth of the size within 1024 a side for the preview (1/4 and
+// 1/8 here), then the eighth that gives a fill frame 1.5 photo pixels per
+// pixel of its sharper version (1/2 and 1/4), whole where the framing reads
+// only the frame's part.
+void decodeReduced(benchmark::State &state, const QByteArray &bytes, QSize preview, QSize sharp)
 {
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        reader.setScaledSize(scaled);
-        benchmark::DoNotOptimize(reader.read());
+        for (const QSize scaled : {preview, sharp}) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, "jpeg");
+            reader.setScaledSize(scaled);
+            benchmark::DoNotOptimize(reader.read());
+        }
     }
 }
 
@@ -74,13 +81,19 @@ void photoToCard(benchmark::State &state, const QString &path)
 {
     for (auto _ : state) {
         const std::optional<PhotoSource> photo = PhotoSource::open(path);
-        benchmark::DoNotOptimize(photo->renderCard(FrameGeometry(photo->size()), photo->edgeColour()));
+        benchmark::DoNotOptimize(photo->makeCard(FrameGeometry(photo->size()), photo->edgeColour()));
     }
 }
 
-void DecodePhoneReduced(benchmark::State &state) { decodeReduced(state, fixture().phoneBytes, QSize(1000, 750)); }
+void DecodePhoneReduced(benchmark::State &state)
+{
+    decodeReduced(state, fixture().phoneBytes, QSize(1000, 750), QSize(2000, 1500));
+}
 void PhoneToCard(benchmark::State &state) { photoToCard(state, fixture().phone); }
-void DecodeLargeReduced(benchmark::State &state) { decodeReduced(state, fixture().largeBytes, QSize(1000, 750)); }
+void DecodeLargeReduced(benchmark::State &state)
+{
+    decodeReduced(state, fixture().largeBytes, QSize(1000, 750), QSize(2000, 1500));
+}
 void LargeToCard(benchmark::State &state) { photoToCard(state, fixture().large); }
 
 // One step of a drag or a zoom, then the view painted as the dialog paints
@@ -117,7 +130,7 @@ void TenPhotosToTenCards(benchmark::State &state)
     for (auto _ : state) {
         for (const QString &path : fixture().batch) {
             const std::optional<PhotoSource> photo = PhotoSource::open(path);
-            benchmark::DoNotOptimize(photo->renderCard(FrameGeometry(photo->size()), Qt::white));
+            benchmark::DoNotOptimize(photo->makeCard(FrameGeometry(photo->size()), Qt::white));
         }
     }
 }
@@ -183,13 +196,24 @@ int main(int argc, char **argv)
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nFigures, one run:\n");
-    reporter.printTime("4000 x 3000 JPEG to a card", "PhoneToCard", 150);
-    reporter.printRatio("  / decoding it at the reduced scale alone", "PhoneToCard", "DecodePhoneReduced", 1.3);
-    reporter.printTime("8000 x 6000 JPEG to a card", "LargeToCard", 400);
-    reporter.printRatio("  / decoding it at the reduced scale alone", "LargeToCard", "DecodeLargeReduced", 1.3);
+    reporter.printTime("4000 x 3000 JPEG to a card and its sharper version", "PhoneToCard", 150);
+    reporter.printRatio("  / decoding it at the two reduced scales alone", "PhoneToCard", "DecodePhoneReduced", 1.3);
+    reporter.printTime("8000 x 6000 JPEG to a card and its sharper version", "LargeToCard", 400);
+    reporter.printRatio("  / decoding it at the two reduced scales alone", "LargeToCard", "DecodeLargeReduced", 1.3);
     reporter.printTime("one drag step redrawn from the preview", "RedrawDragStep", 16);
     reporter.printTime("one zoom step redrawn from the preview", "RedrawZoomStep", 16);
     reporter.printTime("ten 12-megapixel photos to ten cards", "TenPhotosToTenCards", 2000);
+    // What those ten add to a set: each card's PNG and its sharper JPEG.
+    qint64 setBytes = 0;
+    for (const QString &path : fixture().batch) {
+        const MadeCard made = PhotoSource::open(path)->makeCard(FrameGeometry(QSize(4000, 3000)), Qt::white);
+        TPNGObject card;
+        card.assignPixels(made.picture);
+        setBytes += card.encoded().size() + made.sharp.Data.size();
+    }
+    const double megabytes = double(setBytes) / (1024 * 1024);
+    std::printf("%-58s %8.2f MB  (target < 2) %s\n", "ten photos' cards and sharper versions, as stored",
+                megabytes, megabytes < 2 ? "ok" : "MISSED");
     benchmark::Shutdown();
     return 0;
 }

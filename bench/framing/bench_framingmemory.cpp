@@ -1,7 +1,8 @@
-// Peak memory of framing an 8000 x 6000 JPEG into a card: each run in a
-// child process of its own, the figure how far its peak resident size rose
-// above that of a child that frames nothing. For scale, the same for a plain
-// full-size decode, what the framing must never do.
+// Peak memory of framing an 8000 x 6000 JPEG into a card and its sharper
+// version: each run in a child process of its own, the figure how far its
+// peak resident size rose above that of a child that frames nothing. For
+// scale, the same for a plain full-size decode, what the framing must
+// never do.
 
 #include "photofiles.h"
 #include "photosource.h"
@@ -52,13 +53,13 @@ int main(int argc, char **argv)
     const long idle = peakOfChild([] { return true; });
     const long framed = peakOfChild([&] {
         const std::optional<PhotoSource> photo = PhotoSource::open(path);
-        return photo && !photo->renderCard(FrameGeometry(photo->size()), Qt::white).isNull();
+        return photo && !photo->makeCard(FrameGeometry(photo->size()), Qt::white).isNull();
     });
     const long zoomed = peakOfChild([&] {
         const std::optional<PhotoSource> photo = PhotoSource::open(path);
         FrameGeometry g(photo->size());
         g.setZoom(0.5);
-        return !photo->renderCard(g, Qt::white).isNull();
+        return !photo->makeCard(g, Qt::white).isNull();
     });
     const long whole = peakOfChild([&] {
         QImageReader::setAllocationLimit(1024);

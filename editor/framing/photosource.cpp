@@ -16,12 +16,17 @@ namespace {
 
 constexpr int readShare = 50; // percent of open()'s progress that reading the file takes
 
-// Card pixels that a Lanczos-3 tap may reach beyond the frame, plus one for
+// Pixels that a Lanczos-3 tap may reach beyond the frame, plus one for
 // rounding.
 constexpr double filterReach = 4;
 
-// A card is read from at least this many source pixels per card pixel.
-constexpr double wantedDetail = 3;
+// A picture is read from at least this many source pixels per pixel. The
+// decoders' reduced reads drop what is finer than their own pixels, so the
+// Lanczos filter after them needs little room; this much keeps a sharper
+// version of a large photo read at half or a quarter of its size, a few
+// tens of megabytes at most. (A card without a sharper version shows at
+// most 1.05 photo pixels a pixel, and is read at full size.)
+constexpr double wantedDetail = 1.5;
 
 QImage shrunkForPreview(const QImage &image)
 {
@@ -144,6 +149,11 @@ std::optional<PhotoSource> PhotoSource::read(const QByteArray &bytes, const QStr
     return source;
 }
 
+bool PhotoSource::readsJpeg() const
+{
+    return std::strcmp(m_format, "jpeg") == 0;
+}
+
 QImage PhotoSource::rotatedPreview(int quarterTurns) const
 {
     const int turns = (quarterTurns % 4 + 4) % 4;
@@ -199,56 +209,94 @@ PhotoSource::Source PhotoSource::sourceFor(const QRectF &needed, double wantedSc
                        * QTransform::fromScale(1.0 / d, 1.0 / d) * header.storedToOriented(clip.size() / d)};
 }
 
+QSize PhotoSource::sharpSize(const FrameGeometry &g)
+{
+    // At most one sharper pixel a photo pixel: a larger picture would only
+    // be the photo enlarged, sharper on no screen.
+    constexpr int unitWidth = 5;
+    constexpr int unitHeight = 8;
+    const int units = std::min(sharpPictureMaxSize.width() / unitWidth,
+                               int(std::floor(cardWidth / (unitWidth * g.zoom()) + 1e-9)));
+    const QSize size(units * unitWidth, units * unitHeight);
+    return isSharpPictureSize(size) ? size : QSize();
+}
+
+QImage PhotoSource::renderSharp(const FrameGeometry &g, QColor border) const
+{
+    const QSize size = sharpSize(g);
+    return size.isEmpty() ? QImage() : render(g, border, size);
+}
+
 QImage PhotoSource::renderCard(const FrameGeometry &g, QColor border) const
 {
-    Q_ASSERT(g.photoSize() == m_size);
-    const QRectF cardRect(0, 0, cardWidth, cardHeight);
-    const QRectF photoRect(QPointF(0, 0), QSizeF(m_size));
-    const QTransform cardToPhoto = g.cardToPhoto();
-    QImage card(cardWidth, cardHeight, QImage::Format_RGB32);
-    card.fill(border.rgb());
-    const QRectF seen = cardToPhoto.mapRect(cardRect).intersected(photoRect);
-    if (seen.isEmpty())
-        return card;
+    const QSize card(cardWidth, cardHeight);
+    const QSize sharp = sharpSize(g);
+    return sharp.isEmpty() ? render(g, border, card) : reducePicture(render(g, border, sharp), card);
+}
 
-    const double reach = filterReach * std::max(1.0, 1.0 / g.zoom());
+MadeCard PhotoSource::makeCard(const FrameGeometry &g, QColor border, SharpFormat format) const
+{
+    const QSize sharp = sharpSize(g);
+    if (sharp.isEmpty())
+        return {render(g, border, QSize(cardWidth, cardHeight)), {}};
+    return madeFromSharp(render(g, border, sharp), format);
+}
+
+QImage PhotoSource::render(const FrameGeometry &g, QColor border, QSize size) const
+{
+    Q_ASSERT(g.photoSize() == m_size);
+    const QRectF outputRect(QPointF(0, 0), QSizeF(size));
+    const QRectF photoRect(QPointF(0, 0), QSizeF(m_size));
+    // Output pixels per card pixel: the card's frame drawn larger.
+    const double scale = double(size.width()) / cardWidth;
+    const QTransform outputToPhoto = QTransform::fromScale(1 / scale, 1 / scale) * g.cardToPhoto();
+    QImage output(size, QImage::Format_RGB32);
+    output.fill(border.rgb());
+    const QRectF seen = outputToPhoto.mapRect(outputRect).intersected(photoRect);
+    if (seen.isEmpty())
+        return output;
+
+    const double zoom = g.zoom() * scale;
+    const double reach = filterReach * std::max(1.0, 1.0 / zoom);
     const QRectF needed = seen.adjusted(-reach, -reach, reach, reach).intersected(photoRect);
-    const Source source = sourceFor(needed, std::min(1.0, wantedDetail * g.zoom()));
+    const Source source = sourceFor(needed, std::min(1.0, wantedDetail * zoom));
 
     // Only the needed part of the source, turned as the user turned the
-    // photo, so that card and part differ by a scale and a shift alone.
+    // photo, so that output and part differ by a scale and a shift alone.
     const QRect part = source.photoToImage.mapRect(needed)
                            .toAlignedRect()
                            .adjusted(-1, -1, 1, 1)
                            .intersected(source.image.rect());
     if (part.isEmpty())
-        return card;
+        return output;
     const QTransform turn = QTransform().rotate(90.0 * g.rotation());
-    const QImage turned = source.image.copy(part).transformed(turn);
-    const QTransform cardToPart = cardToPhoto * source.photoToImage
+    // The source is most often the part already: no copy of its megabytes.
+    const QImage unturned = part == source.image.rect() ? source.image : source.image.copy(part);
+    const QImage turned = g.rotation() == 0 ? unturned : unturned.transformed(turn);
+    const QTransform outputToPart = outputToPhoto * source.photoToImage
         * QTransform::fromTranslate(-part.left(), -part.top())
         * QImage::trueMatrix(turn, part.width(), part.height());
-    Q_ASSERT(std::abs(cardToPart.m12()) < 1e-9 && std::abs(cardToPart.m21()) < 1e-9);
+    Q_ASSERT(std::abs(outputToPart.m12()) < 1e-9 && std::abs(outputToPart.m21()) < 1e-9);
     const QImage reduced =
-        resampleLanczos3(turned, card.size(), {cardToPart.m11(), cardToPart.dx()},
-                         {cardToPart.m22(), cardToPart.dy()});
+        resampleLanczos3(turned, size, {outputToPart.m11(), outputToPart.dx()},
+                         {outputToPart.m22(), outputToPart.dy()});
 
-    // Where the frame passes the photo (in Fit), the border; a card pixel
-    // on the photo's edge takes both in proportion.
-    const QRectF photoOnCard = cardToPhoto.inverted().mapRect(photoRect);
-    for (int y = 0; y < cardHeight; ++y) {
-        const double coverY = overlap(y, photoOnCard.top(), photoOnCard.bottom());
-        auto *out = reinterpret_cast<QRgb *>(card.scanLine(y));
+    // Where the frame passes the photo (in Fit), the border; a pixel on the
+    // photo's edge takes both in proportion.
+    const QRectF photoOnOutput = outputToPhoto.inverted().mapRect(photoRect);
+    for (int y = 0; y < size.height(); ++y) {
+        const double coverY = overlap(y, photoOnOutput.top(), photoOnOutput.bottom());
+        auto *out = reinterpret_cast<QRgb *>(output.scanLine(y));
         const auto *in = reinterpret_cast<const QRgb *>(reduced.constScanLine(y));
-        for (int x = 0; x < cardWidth; ++x) {
-            const double cover = coverY * overlap(x, photoOnCard.left(), photoOnCard.right());
+        for (int x = 0; x < size.width(); ++x) {
+            const double cover = coverY * overlap(x, photoOnOutput.left(), photoOnOutput.right());
             if (cover >= 1 - 1e-6)
                 out[x] = in[x];
             else if (cover > 1e-6)
                 out[x] = blend(in[x], out[x], cover);
         }
     }
-    return card;
+    return output;
 }
 
 QStringList PhotoSource::nameFilters()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framegeometry.h"
+#include "madecard.h"
 #include "photolimits.h"
 #include "photoprogress.h"
 
@@ -21,7 +22,7 @@
 // serves them, and only over the part the frame needs.
 //
 // A plain value, cheap to copy (the bytes and the preview are shared).
-// open() and renderCard() hold no state outside the object, so they may run
+// open() and the renderings hold no state outside the object, so they may run
 // on a worker thread while the window stays responsive.
 
 class PhotoSource {
@@ -40,6 +41,9 @@ public:
     static PhotoSource fromBytes(const QByteArray &bytes, const QString &fileName);
 
     QString name() const { return m_name; }
+    // Whether the file is a JPEG, read as one: its pixels have had a
+    // JPEG's loss already.
+    bool readsJpeg() const;
     // Oriented full-resolution size.
     QSize size() const { return m_size; }
     // Oriented, sRGB, RGB32, at most previewSide a side (smaller photos at
@@ -52,13 +56,26 @@ public:
     // border of a card in Fit mode.
     QColor edgeColour() const { return m_edgeColour; }
 
-    // The 100 x 160 card the frame shows, RGB32 sRGB, at full quality: the
-    // photo read again at the smallest scale that gives at least three
-    // photo pixels per card pixel over the frame (only the frame's part of a
-    // JPEG is kept), then reduced with a Lanczos-3 filter. `border` fills
-    // what the frame passes beyond the photo. `g.photoSize()` must be size().
-    // Throws EDecodeError if the bytes no longer decode (they cannot change).
+    // The size of the frame's sharper version: the largest 5:8 size, at
+    // most sharpPictureMaxSize, that takes no more than one photo pixel a
+    // pixel. Empty when that is no wider than the card: the frame holds too
+    // few photo pixels for a sharper picture.
+    static QSize sharpSize(const FrameGeometry &g);
+
+    // The frame at sharpSize(g), RGB32 sRGB, at full quality: the photo read
+    // again at the smallest scale that gives at least one and a half photo
+    // pixels per pixel over the frame (only the frame's part of a JPEG is
+    // kept), then reduced with a Lanczos-3 filter. `border` fills what the frame passes
+    // beyond the photo. Null when the frame gives no sharper version.
+    // `g.photoSize()` must be size(). Throws EDecodeError if the bytes no
+    // longer decode (they cannot change).
+    QImage renderSharp(const FrameGeometry &g, QColor border) const;
+    // The 100 x 160 card the frame shows: renderSharp() reduced by
+    // reducePicture(), or, when the frame gives no sharper version, rendered
+    // as renderSharp() renders it, at the card's size.
     QImage renderCard(const FrameGeometry &g, QColor border) const;
+    // Both, the sharper version stored in `format`: what a slot receives.
+    MadeCard makeCard(const FrameGeometry &g, QColor border, SharpFormat format = SharpFormat::Jpeg) const;
 
     // File-dialog filters: every format read, together first, then each.
     static QStringList nameFilters();
@@ -72,6 +89,7 @@ public:
 
 private:
     struct Source;
+    QImage render(const FrameGeometry &g, QColor border, QSize size) const;
     Source sourceFor(const QRectF &needed, double wantedScale) const;
     static std::optional<PhotoSource> read(const QByteArray &bytes, const QString &fileName,
                                            const PhotoProgress &progress);

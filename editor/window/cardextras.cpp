@@ -116,16 +116,22 @@ void TForm1::showExtras(int slot)
                   view->parentWidget()->width());
     m_badges[slot]->showFace(SlotExtras.SecondFaces[slot].image());
     view->setRemark(extrasDescription(SlotExtras, slot));
+    const TSharpPicture &sharp = SlotExtras.Sharp[slot];
+    view->setToolTip(sharp.isEmpty() ? QString()
+                                     : QStringLiteral("Image grand format : %1 × %2 pixels")
+                                           .arg(sharp.Size.width())
+                                           .arg(sharp.Size.height()));
 }
 
-void TForm1::storeCard(int slot, CardSide side, const QImage &card)
+void TForm1::storeCard(int slot, CardSide side, const MadeCard &card)
 {
     Q_ASSERT(side == CardSide::First || slot != 0);
     if (side == CardSide::First) {
         importCard(slot, card);
         return;
     }
-    SlotExtras.SecondFaces.at(slot).assignPixels(card);
+    SlotExtras.SecondFaces.at(slot).assignPixels(card.picture);
+    SlotExtras.SecondSharp.at(slot) = card.sharp;
     m_lastSlot = slot;
     showExtras(slot);
 }
@@ -164,6 +170,7 @@ void TForm1::setSecondPicture(int slot, const QString &path)
     if (!ImportCardImage(path, imported, slot, warn))
         return;
     SlotExtras.SecondFaces.at(slot) = std::move(imported[slot]);
+    SlotExtras.SecondSharp.at(slot) = {};
     m_lastSlot = slot;
     showExtras(slot);
 }
@@ -172,6 +179,7 @@ void TForm1::setSecondPicture(int slot, const QString &path)
 void TForm1::removeSecondFace(int slot)
 {
     SlotExtras.SecondFaces.at(slot) = TPNGObject();
+    SlotExtras.SecondSharp.at(slot) = {};
     SlotExtras.SecondWords.at(slot).clear();
     showExtras(slot);
 }
@@ -238,7 +246,7 @@ void TForm1::fillFromList(const QString &path)
     if (!m_dialogs.runDialog(review))
         return;
     for (const PhotoCard &made : review.keptCards()) {
-        storeCard(made.slot, made.side, made.card);
+        storeCard(made.slot, made.side, made.made());
         (made.side == CardSide::First ? SlotExtras.Words : SlotExtras.SecondWords)[made.slot] = made.word;
         showExtras(made.slot);
     }

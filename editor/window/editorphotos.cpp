@@ -70,10 +70,14 @@ void TForm1::createPhotoMenus()
 {
     OpenPhotoDialog1.filter = PhotoSource::nameFilters().join(QStringLiteral(";;"));
     OpenPhotoDialog1.startFolder = picturesFolder();
+    OpenLargePictureDialog1.filter = OpenPhotoDialog1.filter;
+    OpenLargePictureDialog1.startFolder = OpenPhotoDialog1.startFolder;
 
     Images1 = menuBar()->addMenu(QStringLiteral("&Images"));
     Images1->setObjectName(QStringLiteral("Images1"));
     FramePhoto1 = Images1->addAction(QStringLiteral("&Cadrer une photo dans la case…"));
+    LargePicture1 = Images1->addAction(QStringLiteral("&Image grand format dans la case…"));
+    LargePicture1->setObjectName(QStringLiteral("LargePicture1"));
     FillPhotos1 = Images1->addAction(QStringLiteral("&Remplir avec des photos…"));
 
     SlotMenu1 = new QMenu(this);
@@ -90,6 +94,7 @@ void TForm1::connectPhotoHandlers()
 {
     connectGuarded(FramePhoto1, &QAction::triggered, this, m_dialogs, [this] { FramePhoto1Click(); });
     connectGuarded(FillPhotos1, &QAction::triggered, this, m_dialogs, [this] { FillPhotos1Click(); });
+    connectGuarded(LargePicture1, &QAction::triggered, this, m_dialogs, [this] { LargePicture1Click(); });
     connectGuarded(FrameSlot1, &QAction::triggered, this, m_dialogs, [this] { framePhoto(m_menuSlot); });
     for (SlotPicture *image : SlotViews) {
         connect(image, &QWidget::customContextMenuRequested, this,
@@ -148,15 +153,15 @@ void TForm1::runOnSlot(int slot, const std::function<void()> &command)
 
 void TForm1::framePhotoFile(int slot, const QString &path, CardSide side)
 {
-    if (const std::optional<QImage> card = framedPhoto(path, faceCaption(slot, side)))
+    if (const std::optional<MadeCard> card = framedPhoto(path, faceCaption(slot, side)))
         storeCard(slot, side, *card);
 }
 
-std::optional<QImage> TForm1::framedPhoto(const QString &path, const QString &caption)
+std::optional<MadeCard> TForm1::framedPhoto(const QString &path, const QString &caption, bool large)
 {
     // However the photo came (the dialog, a drop, a paste), the dialog
     // opens next where it came from.
-    OpenPhotoDialog1.lastFile = path;
+    (large ? OpenLargePictureDialog1 : OpenPhotoDialog1).lastFile = path;
     std::optional<PhotoSource> photo;
     {
         const std::unique_ptr<Progress> progress =
@@ -167,7 +172,28 @@ std::optional<QImage> TForm1::framedPhoto(const QString &path, const QString &ca
     }
     if (!photo)
         return std::nullopt;
+    if (large) {
+        // Even the whole picture in the frame gives none.
+        FrameGeometry widest(photo->size());
+        widest.fit();
+        if (PhotoSource::sharpSize(widest).isEmpty()) {
+            m_dialogs.warning(this, QStringLiteral("L'image « %1 » mesure %2 × %3 pixels : elle n'est pas assez "
+                                                   "grande pour une image grand format, qui demande plus que les "
+                                                   "%4 × %5 pixels d'une carte.")
+                                        .arg(QFileInfo(path).fileName())
+                                        .arg(photo->size().width())
+                                        .arg(photo->size().height())
+                                        .arg(cardWidth)
+                                        .arg(cardHeight));
+            return std::nullopt;
+        }
+    }
     FramingDialog dialog(*photo, caption, m_dialogs, this);
+    if (large) {
+        dialog.setWindowTitle(QStringLiteral("Cadrer une image grand format - %1").arg(caption));
+        // A drawing keeps its crisp edges; a JPEG has had its loss already.
+        dialog.setSharpFormat(photo->readsJpeg() ? SharpFormat::Jpeg : SharpFormat::Png);
+    }
     if (!m_dialogs.runDialog(dialog))
         return std::nullopt;
     return dialog.card();
@@ -211,7 +237,7 @@ void TForm1::fillWithPhotos(const QStringList &paths)
     if (!m_dialogs.runDialog(review))
         return;
     for (const PhotoCard &made : review.keptCards())
-        importCard(made.slot, made.card);
+        importCard(made.slot, made.made());
 }
 
 void TForm1::offerPicture(int slot, const QString &path)
@@ -233,15 +259,35 @@ void TForm1::offerPicture(int slot, const QString &path)
     // The import's refusal (a size other than the card's, a kind it does
     // not read) is no news: the framing takes the photo instead.
     if (ImportCardImage(path, SlotImages, slot, [](const QString &) {}))
-        slotReceived(slot);
+        slotReceived(slot, {});
     else
         framePhotoFile(slot, path);
 }
 
-void TForm1::importCard(int slot, const QImage &card)
+void TForm1::importCard(int slot, const MadeCard &card)
 {
-    SlotImages.at(slot).assignPixels(card);
-    slotReceived(slot);
+    SlotImages.at(slot).assignPixels(card.picture);
+    slotReceived(slot, card.sharp);
+}
+
+void TForm1::LargePicture1Click()
+{
+    frameLargePicture(currentSlot());
+}
+
+void TForm1::frameLargePicture(int slot)
+{
+    runOnSlot(slot, [&] {
+        const QString fileName = m_dialogs.chooseFile(this, OpenLargePictureDialog1);
+        if (!fileName.isEmpty())
+            frameLargePictureFile(slot, fileName);
+    });
+}
+
+void TForm1::frameLargePictureFile(int slot, const QString &path)
+{
+    if (const std::optional<MadeCard> card = framedPhoto(path, faceCaption(slot, CardSide::First), true))
+        importCard(slot, *card);
 }
 
 } // namespace deckwright

@@ -251,16 +251,20 @@ void TForm1::importPicture(int slot, const QString &path)
 {
     const auto warn = [this](const QString &text) { m_dialogs.warning(this, text); };
     if (ImportCardImage(path, SlotImages, slot, warn))
-        slotReceived(slot);
+        slotReceived(slot, {});
 }
 
-void TForm1::slotReceived(int slot)
+void TForm1::slotReceived(int slot, const TSharpPicture &sharp)
 {
     m_lastSlot = slot;
     // The control shows the pixels the import put in the slot, so the two
     // cannot disagree and the file is decoded once.
     SlotViews[slot]->showPicture(SlotImages[slot].image());
     SlotFilled[slot] = true;
+    // A sharper version kept from the picture before would disagree with
+    // this one wherever a screen or a printer drew it.
+    SlotExtras.Sharp[slot] = sharp;
+    showExtras(slot);
     updateSaveCommand();
 }
 

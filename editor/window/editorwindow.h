@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "madecard.h"
 #include "wordcard.h"
 #include "zdkapi.h"
 
@@ -67,19 +68,27 @@ public:
     // Photos made into cards (editorphotos.cpp). A photo is framed in the
     // framing dialog; a batch fills the empty slots after one review. The
     // dialogs run through the seam, and a card goes into its slot as an
-    // imported picture does.
+    // imported picture does, with its sharper version when the frame holds
+    // enough of the photo for one.
     void FramePhoto1Click();
     void FillPhotos1Click();
     void framePhoto(int slot, CardSide side = CardSide::First);
     void framePhotoFile(int slot, const QString &path, CardSide side = CardSide::First);
     void fillWithPhotos(const QStringList &paths);
+    // A picture larger than a card, given for its sharper version: framed
+    // as a photo is, kept without a JPEG's loss unless it is a JPEG itself.
+    // A picture too small to give a sharper version is refused.
+    void LargePicture1Click();
+    void frameLargePicture(int slot);
+    void frameLargePictureFile(int slot, const QString &path);
     // A picture dropped or pasted on a slot: imported when the import takes
     // it, framed when it is a photo of another size or kind.
     void offerPicture(int slot, const QString &path);
-    void importCard(int slot, const QImage &card);
+    void importCard(int slot, const MadeCard &card);
     // A card made in the window (framed, from words) into the slot's first
-    // picture or its second face.
-    void storeCard(int slot, CardSide side, const QImage &card);
+    // picture or its second face, its sharper version with it. Whatever
+    // else replaces a picture takes its sharper version away.
+    void storeCard(int slot, CardSide side, const MadeCard &card);
     // The slot "Cadrer une photo dans la case…" works on.
     int currentSlot() const;
 
@@ -119,6 +128,7 @@ public:
     QMenu *imagesMenu() const { return Images1; }
     QAction *framePhotoAction() const { return FramePhoto1; }
     QAction *fillPhotosAction() const { return FillPhotos1; }
+    QAction *largePictureAction() const { return LargePicture1; }
     QMenu *slotMenu() const { return SlotMenu1; }
     QAction *frameSlotAction() const { return FrameSlot1; }
 
@@ -161,13 +171,16 @@ private:
     // Runs a command on a slot; afterwards the keyboard is back where it
     // was, or on the slot when a window manager left nothing focused.
     void runOnSlot(int slot, const std::function<void()> &command);
-    std::optional<QImage> framedPhoto(const QString &path, const QString &caption);
+    // The framing of the photo `path` for the face `caption`; `large`
+    // frames it as LargePicture1 does.
+    std::optional<MadeCard> framedPhoto(const QString &path, const QString &caption, bool large = false);
     void tellDropped(const QStringList &dropped);
     // Keeps the save and print commands' state, and so their shortcuts', in
     // step with the slots after every change, not only when the menu opens.
     void updateSaveCommand();
-    // What every way of filling a slot does once the slot holds its picture.
-    void slotReceived(int slot);
+    // What every way of filling a slot does once the slot holds its
+    // picture; `sharp` is the picture's sharper version, or none.
+    void slotReceived(int slot, const TSharpPicture &sharp);
     void FormCreate();
     void FormDestroy();
 
@@ -189,6 +202,7 @@ private:
     QMenu *Images1 = nullptr;
     QAction *FramePhoto1 = nullptr;
     QAction *FillPhotos1 = nullptr;
+    QAction *LargePicture1 = nullptr;
     QMenu *SlotMenu1 = nullptr;
     QAction *FrameSlot1 = nullptr;
     int m_menuSlot = 0;
@@ -206,6 +220,7 @@ private:
     FileDialogState SaveDialog1;
     FileDialogState OpenDialog1;
     FileDialogState OpenPhotoDialog1;
+    FileDialogState OpenLargePictureDialog1;
     FileDialogState OpenListDialog1;
 };
 

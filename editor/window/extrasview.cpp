@@ -58,12 +58,16 @@ void showSlotWords(QLabel &label, const QString &caption, const QString &word, c
 QString extrasDescription(const TCardSetExtras &extras, int slot)
 {
     QStringList parts;
+    if (!extras.Sharp[slot].isEmpty())
+        parts << QStringLiteral("grand format");
     if (!extras.Words[slot].isEmpty())
         parts << QStringLiteral("mot « %1 »").arg(extras.Words[slot]);
     if (extras.hasSecondFace(slot)) {
         const QString &word = extras.SecondWords[slot];
         parts << (word.isEmpty() ? QStringLiteral("seconde face sans mot")
                                  : QStringLiteral("seconde face « %1 »").arg(word));
+        if (!extras.SecondSharp[slot].isEmpty())
+            parts.last() += QStringLiteral(" en grand format");
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -40,7 +40,7 @@ private:
 void showSlotWords(QLabel &label, const QString &caption, const QString &word, const QString &secondWord, int width);
 
 // What a screen reader hears of a slot's extras after what it holds:
-// "mot « chat », seconde face « cat »"; empty without extras.
+// "grand format, mot « chat », seconde face « cat »"; empty without extras.
 QString extrasDescription(const TCardSetExtras &extras, int slot);
 
 } // namespace deckwright

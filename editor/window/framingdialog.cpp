@@ -233,9 +233,17 @@ QString FramingDialog::describe(const FrameGeometry &geometry)
         .arg(qRound(100 * centre.y() / rotated.height()));
 }
 
-QImage FramingDialog::card() const
+MadeCard FramingDialog::card() const
 {
-    return m_photo.renderCard(m_geometry, m_border);
+    return m_photo.makeCard(m_geometry, m_border, m_sharpFormat);
+}
+
+QString FramingDialog::describeSharp(const FrameGeometry &geometry)
+{
+    const QSize sharp = PhotoSource::sharpSize(geometry);
+    if (sharp.isEmpty())
+        return QStringLiteral("Pas de grand format : le cadre montre trop peu de pixels de la photo.");
+    return QStringLiteral("Grand format : %1 × %2 pixels.").arg(sharp.width()).arg(sharp.height());
 }
 
 void FramingDialog::createControls(const QString &slotCaption)
@@ -300,6 +308,10 @@ void FramingDialog::createControls(const QString &slotCaption)
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
     m_status->setFixedWidth(noteWidth);
+    m_sharp = new QLabel(this);
+    m_sharp->setObjectName(QStringLiteral("sharp"));
+    m_sharp->setWordWrap(true);
+    m_sharp->setFixedWidth(noteWidth);
 
     QDialogButtonBox *buttons = okCancelButtons(*this);
 
@@ -325,6 +337,7 @@ void FramingDialog::createControls(const QString &slotCaption)
     side->addLayout(modeRow);
     side->addLayout(placeRow);
     side->addWidget(m_status);
+    side->addWidget(m_sharp);
     side->addStretch();
 
     auto *top = new QHBoxLayout;
@@ -414,6 +427,7 @@ void FramingDialog::updateControls()
     m_zoom->setAccessibleDescription(description);
     m_view->setAccessibleDescription(description);
     m_status->setText(description + QLatin1Char('.'));
+    m_sharp->setText(describeSharp(m_geometry));
 
     const bool fitting = m_geometry.mode() == FrameGeometry::Mode::Fit;
     m_fill->setChecked(!fitting);

@@ -75,8 +75,9 @@ private:
 // given (a new one fills the card, on the subject the finder guesses);
 // "Remplir" goes back to that frame, "Centrer" puts the frame in the middle
 // of the photo. OK leaves the framing in geometry() and border(), and
-// card() renders the card at full quality. The colour dialog runs through
-// `dialogs`.
+// card() renders the card at full quality, with its sharper version when
+// the frame gives one, which the dialog tells as the frame changes. The
+// colour dialog runs through `dialogs`.
 class FramingDialog : public QDialog {
     Q_OBJECT
 public:
@@ -88,7 +89,12 @@ public:
 
     const FrameGeometry &geometry() const { return m_geometry; }
     QColor border() const { return m_border; }
-    QImage card() const;
+    // The sharper version is stored as a JPEG unless set otherwise.
+    void setSharpFormat(SharpFormat format) { m_sharpFormat = format; }
+    MadeCard card() const;
+
+    // What the frame gives beside the card, as the dialog tells it.
+    static QString describeSharp(const FrameGeometry &geometry);
 
     // What the framing is, as the dialog shows it and a screen reader hears
     // it: how much of the photo the card shows, and where the frame stands
@@ -110,11 +116,13 @@ private:
     FrameGeometry m_geometry;
     QColor m_border;
     QImage m_rotatedPreview;
+    SharpFormat m_sharpFormat = SharpFormat::Jpeg;
 
     FramingView *m_view = nullptr;
     CardPreview *m_card = nullptr;
     QLabel *m_enlarged = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_sharp = nullptr;
     QSlider *m_zoom = nullptr;
     QPushButton *m_turnLeft = nullptr;
     QPushButton *m_turnRight = nullptr;

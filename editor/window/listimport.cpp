@@ -1,5 +1,6 @@
 #include "listimport.h"
 
+#include "madewordcard.h"
 #include "subjectfinder.h"
 
 #include <QFileInfo>
@@ -56,7 +57,9 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                 if (!card.isPicture()) {
                     PhotoCard word{slot, {}, {}, FrameGeometry(QSize(cardWidth, cardHeight)), {}, {}};
                     word.side = side;
-                    word.card = renderWordCard(card.word, style);
+                    const MadeCard words = makeWordCard(card.word, style);
+                    word.card = words.picture;
+                    word.sharp = words.sharp;
                     word.text = card.word;
                     word.word = card.word;
                     made.append(std::move(word));
@@ -70,7 +73,9 @@ std::optional<PhotoBatch> makeListCards(const std::vector<PairListEntry> &pairs,
                 PhotoCard picture{slot, card.picture, *photo, first.geometry, defaultBorder(*photo), {}};
                 picture.side = side;
                 picture.subjectSure = first.guess.sure;
-                picture.card = photo->renderCard(picture.geometry, picture.border);
+                const MadeCard framed = photo->makeCard(picture.geometry, picture.border);
+                picture.card = framed.picture;
+                picture.sharp = framed.sharp;
                 picture.word = sideWord(card, other);
                 made.append(std::move(picture));
                 done += stepsPerPicture;

@@ -51,7 +51,9 @@ std::optional<PhotoBatch> makePhotoCards(const std::array<bool, CARD_IMAGE_COUNT
             const SubjectFrame first = frameOnSubject(photo->preview(), photo->size());
             PhotoCard made{int(empty[batch.cards.size()]), path, *photo, first.geometry, defaultBorder(*photo), {}};
             made.subjectSure = first.guess.sure;
-            made.card = photo->renderCard(made.geometry, made.border);
+            const MadeCard card = photo->makeCard(made.geometry, made.border);
+            made.card = card.picture;
+            made.sharp = card.sharp;
             batch.cards.append(std::move(made));
         } catch (const std::exception &e) {
             // One photo that cannot be read must not cost the user the others:

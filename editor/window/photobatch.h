@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framegeometry.h"
+#include "madecard.h"
 #include "photosource.h"
 #include "stepreport.h"
 #include "zdkapi.h"
@@ -30,11 +31,14 @@ struct PhotoCard {
     QColor border;
     QImage card;
     CardSide side = CardSide::First;
+    TSharpPicture sharp{}; // the card's sharper version, when it has one
     QString text{}; // a word card's text: such a card has no photo to frame again
     QString word{}; // the word the card brings to its slot, in a list
     // False while the card stands as the finder framed it without being
     // sure of the subject (subjectfinder.h): the review asks for a look.
     bool subjectSure = true;
+
+    MadeCard made() const { return {card, sharp}; }
 };
 
 // What a batch of photos gave: the cards, in photoFillOrder, and what was

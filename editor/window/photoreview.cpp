@@ -223,7 +223,9 @@ void PhotoReview::reframe(int index)
         return;
     made.geometry = dialog.geometry();
     made.border = dialog.border();
-    made.card = dialog.card();
+    const MadeCard card = dialog.card();
+    made.card = card.picture;
+    made.sharp = card.sharp;
     made.subjectSure = true;
     m_entries[index].picture->setPixmap(QPixmap::fromImage(made.card));
     markDoubt(index);

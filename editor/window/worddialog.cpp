@@ -1,6 +1,7 @@
 #include "worddialog.h"
 
 #include "dialogs.h"
+#include "madewordcard.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -127,12 +128,21 @@ WordCardStyle WordCardDialog::style() const
     return WordCardStyle(m_style->currentData().toInt());
 }
 
+MadeCard WordCardDialog::card() const
+{
+    return m_sharp.isNull() ? MadeCard() : wordCardFromSharp(m_sharp);
+}
+
+// The preview is reduced from the sharper drawing as the stored card will
+// be, so that it shows that card to the pixel.
 void WordCardDialog::updateCard()
 {
     const WordCardLayout layout = layoutWordCard(m_text->toPlainText());
-    m_card = layout.isValid() ? renderWordCard(layout, style()) : QImage();
+    m_sharp = layout.isValid() ? renderSharpWordCard(layout, style()) : QImage();
     m_problem->setText(wordCardProblemText(layout.problem));
-    m_preview->setPixmap(QPixmap::fromImage(m_card));
+    m_preview->setPixmap(m_sharp.isNull()
+                             ? QPixmap()
+                             : QPixmap::fromImage(reducePicture(m_sharp, QSize(cardWidth, cardHeight))));
     m_preview->setAccessibleDescription(layout.isValid() ? wordForCardText(m_text->toPlainText())
                                                          : m_problem->text());
     m_ok->setEnabled(layout.isValid());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "madecard.h"
 #include "wordcard.h"
 
 #include <QDialog>
@@ -23,8 +24,9 @@ public:
 
     QString text() const;
     WordCardStyle style() const;
-    // The card at its size in the set; null while the text makes none.
-    QImage card() const { return m_card; }
+    // The card as the set keeps it, its sharper version with it; null
+    // while the text makes none.
+    MadeCard card() const;
 
 private:
     void createControls(const QString &text, WordCardStyle style, const QString &faceCaption);
@@ -35,7 +37,7 @@ private:
     QLabel *m_preview = nullptr;
     QLabel *m_problem = nullptr;
     QPushButton *m_ok = nullptr;
-    QImage m_card;
+    QImage m_sharp; // the card drawn at its sharper size; null while the text makes none
 };
 
 } // namespace deckwright

@@ -99,6 +99,12 @@ QImage rgb(const QImage &image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// A word card as the editor stores it: drawn at its sharper size, reduced.
+QImage storedWordCard(const QString &text, WordCardStyle style)
+{
+    return reducePicture(renderWordCard(text, style, sharpPictureMaxSize), QSize(cardWidth, cardHeight));
+}
+
 QString accessibleDescription(QObject *object)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
@@ -369,7 +375,7 @@ void TestEditorExtras::wordCardDialog()
         QVERIFY(form.slotExtras() == extrasBefore);
         return;
     }
-    const QImage expected = rgb(renderWordCard(text, style));
+    const QImage expected = storedWordCard(text, style);
     QCOMPARE(rgb(shown), expected);
     const QImage stored = side == CardSide::First ? form.slotImages()[slot].image()
                                                   : form.slotExtras().SecondFaces[slot].image();
@@ -443,7 +449,8 @@ void TestEditorExtras::secondFaceFromFiles()
     QVERIFY(fixtures::sameColour(second.pixel(85, 145), photoBottomRight, 40));
     QVERIFY(showsColour(form.slotImages()[4].image(), fixtures::seedColour(4)));
     QVERIFY(form.secondFaceBadges()[4]->isVisible());
-    QCOMPARE(accessibleDescription(form.slotViews()[4]), QStringLiteral("contient une image, seconde face sans mot"));
+    QCOMPARE(accessibleDescription(form.slotViews()[4]),
+             QStringLiteral("contient une image, seconde face sans mot en grand format"));
 }
 
 void TestEditorExtras::dialogsReachableAndNamed_data()
@@ -546,14 +553,14 @@ void TestEditorExtras::listFillsPairs()
 
     const WordCardStyle style = wordCardStyles.front();
     const TCardSetExtras &extras = form.slotExtras();
-    QCOMPARE(rgb(form.slotImages()[1].image()), rgb(renderWordCard(QStringLiteral("chat"), style)));
-    QCOMPARE(rgb(extras.SecondFaces[1].image()), rgb(renderWordCard(QStringLiteral("cat"), style)));
+    QCOMPARE(rgb(form.slotImages()[1].image()), storedWordCard(QStringLiteral("chat"), style));
+    QCOMPARE(rgb(extras.SecondFaces[1].image()), storedWordCard(QStringLiteral("cat"), style));
     QVERIFY(showsColour(form.slotImages()[2].image(), fixtures::seedColour(2), 3));
-    QCOMPARE(rgb(extras.SecondFaces[2].image()), rgb(renderWordCard(QStringLiteral("chien"), style)));
+    QCOMPARE(rgb(extras.SecondFaces[2].image()), storedWordCard(QStringLiteral("chien"), style));
     QVERIFY(fixtures::sameColour(extras.SecondFaces[3].image().pixel(15, 15), photoTopLeft, 40));
     QVERIFY(showsColour(form.slotImages()[4].image(), fixtures::seedColour(4), 3));
     QVERIFY(showsColour(extras.SecondFaces[4].image(), fixtures::seedColour(14), 3));
-    QCOMPARE(rgb(form.slotImages()[9].image()), rgb(renderWordCard(QStringLiteral("cinq"), style)));
+    QCOMPARE(rgb(form.slotImages()[9].image()), storedWordCard(QStringLiteral("cinq"), style));
     QVERIFY(!extras.hasSecondFace(9));
     QVERIFY(showsColour(form.slotImages()[0].image(), fixtures::seedColour(75)));
 

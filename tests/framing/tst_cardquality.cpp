@@ -86,6 +86,12 @@ private slots:
     void matchesAFullResolutionReference();
     void stripesGiveAnEvenGrey_data();
     void stripesGiveAnEvenGrey();
+    void sharpMatchesAFullResolutionReference_data() { matchesAFullResolutionReference_data(); }
+    void sharpMatchesAFullResolutionReference();
+    void cardAndSharpAgree_data() { matchesAFullResolutionReference_data(); }
+    void cardAndSharpAgree();
+    void sharpSizeFollowsTheFrame_data();
+    void sharpSizeFollowsTheFrame();
 };
 
 void CardQualityTest::matchesAFullResolutionReference_data()
@@ -150,6 +156,84 @@ void CardQualityTest::stripesGiveAnEvenGrey()
     qInfo("mean %.2f, deviation %.2f", grey.mean, grey.deviation);
     QVERIFY2(std::abs(grey.mean - 127.5) <= 3, qPrintable(QString::number(grey.mean)));
     QVERIFY2(grey.deviation <= 4, qPrintable(QString::number(grey.deviation)));
+}
+
+void CardQualityTest::sharpMatchesAFullResolutionReference()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QFETCH(Framing, framing);
+    const QByteArray bytes = scenePhoto(size, format);
+    const PhotoSource photo = PhotoSource::fromBytes(bytes, QStringLiteral("photo.") + format);
+    const FrameGeometry g = framed(photo.size(), framing);
+    const QImage sharp = photo.renderSharp(g, Qt::magenta);
+    const QSize sharpSize = PhotoSource::sharpSize(g);
+    if (sharpSize.isEmpty()) {
+        QVERIFY(sharp.isNull());
+        return;
+    }
+    QCOMPARE(sharp.size(), sharpSize);
+    const QImage reference = lanczosReference(wholeTurned(bytes, format, g.rotation()), g.frame(), sharpSize);
+    const double db = psnr(sharp, reference);
+    qInfo("%dx%d, PSNR %.1f dB", sharpSize.width(), sharpSize.height(), db);
+    QVERIFY2(db >= 35, qPrintable(QStringLiteral("%1 dB").arg(db)));
+}
+
+// What a slot stores: the card is the sharper version reduced, and the
+// stored sharper version, decoded as a screen draws it at the card's size,
+// shows that card again but for the JPEG's loss.
+void CardQualityTest::cardAndSharpAgree()
+{
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QFETCH(Framing, framing);
+    const PhotoSource photo = PhotoSource::fromBytes(scenePhoto(size, format), QStringLiteral("photo.") + format);
+    const FrameGeometry g = framed(photo.size(), framing);
+    const MadeCard made = photo.makeCard(g, Qt::magenta);
+    const QImage card = photo.renderCard(g, Qt::magenta);
+    QCOMPARE(made.picture, card);
+    QCOMPARE(made.sharp.Size, PhotoSource::sharpSize(g));
+    if (made.sharp.isEmpty())
+        return;
+    QCOMPARE(made.sharp.Format, SharpFormat::Jpeg);
+    QCOMPARE(card, reducePicture(photo.renderSharp(g, Qt::magenta), card.size()));
+    const double whole = psnr(reducePicture(decodeSharpPicture(made.sharp, made.sharp.Size), card.size()), card);
+    const double drawn = psnr(decodeSharpPicture(made.sharp, card.size()), card);
+    qInfo("%lld bytes; PSNR %.1f dB decoded whole, %.1f dB decoded at the card's size",
+          qint64(made.sharp.Data.size()), whole, drawn);
+    QVERIFY2(whole >= 40, qPrintable(QStringLiteral("%1 dB").arg(whole)));
+    QVERIFY2(drawn >= 35, qPrintable(QStringLiteral("%1 dB").arg(drawn)));
+}
+
+void CardQualityTest::sharpSizeFollowsTheFrame_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<double>("zoomTimesFill");
+    QTest::addColumn<QSize>("sharp");
+    QTest::newRow("a large photo: the largest") << QSize(4000, 3000) << false << 1.0 << QSize(600, 960);
+    QTest::newRow("a panorama fitted: the largest") << QSize(8000, 2000) << true << 1.0 << QSize(600, 960);
+    QTest::newRow("the frame's own pixels") << QSize(640, 400) << false << 1.0 << QSize(250, 400);
+    QTest::newRow("zoomed in: fewer pixels") << QSize(640, 400) << false << 1.25 << QSize(200, 320);
+    QTest::newRow("an odd frame: rounded down") << QSize(1003, 751) << false << 1.0 << QSize(465, 744);
+    QTest::newRow("a card and a fifth") << QSize(120, 192) << false << 1.0 << QSize(120, 192);
+    QTest::newRow("a few pixels beyond the card") << QSize(105, 168) << false << 1.0 << QSize(105, 168);
+    QTest::newRow("a pixel short") << QSize(104, 166) << false << 1.0 << QSize();
+    QTest::newRow("a pixel a card pixel") << QSize(4000, 3000) << false << 100.0 << QSize();
+    QTest::newRow("enlarged") << QSize(60, 90) << false << 1.0 << QSize();
+}
+
+void CardQualityTest::sharpSizeFollowsTheFrame()
+{
+    QFETCH(QSize, photo);
+    QFETCH(bool, fit);
+    QFETCH(double, zoomTimesFill);
+    QFETCH(QSize, sharp);
+    FrameGeometry g(photo);
+    if (fit)
+        g.fit();
+    g.setZoom(g.zoom() * zoomTimesFill);
+    QCOMPARE(PhotoSource::sharpSize(g), sharp);
 }
 
 QTEST_GUILESS_MAIN(CardQualityTest)

@@ -1,5 +1,6 @@
 #include "craftedphotos.h"
 #include "craftedpictures.h"
+#include "fixtures.h"
 #include "framepainting.h"
 #include "outcomes.h"
 #include "photofixtures.h"
@@ -665,13 +666,22 @@ void PhotoSourceTest::fitFillsTheBorder()
     QCOMPARE(photo.edgeColour(), QColor(30, 90, 200));
     FrameGeometry g(photo.size());
     g.fit();
+    // The photo spans card rows 42.5 to 117.5, rows 170 to 470 of the
+    // sharper version at 400 x 640.
+    const QImage sharp = photo.renderSharp(g, QColor(255, 255, 0));
+    QCOMPARE(sharp.size(), QSize(400, 640));
+    QCOMPARE(sharp.pixel(200, 169), qRgb(255, 255, 0));
+    QCOMPARE(sharp.pixel(0, 170), qRgb(30, 90, 200));
+    QCOMPARE(sharp.pixel(399, 469), qRgb(30, 90, 200));
+    QCOMPARE(sharp.pixel(200, 470), qRgb(255, 255, 0));
+    // The card is that reduced: the edge's row takes both halves, and the
+    // filter's reach of three rows either side rings a little.
     const QImage card = photo.renderCard(g, QColor(255, 255, 0));
-    // The photo spans card rows 42.5 to 117.5.
     QCOMPARE(card.pixel(50, 10), qRgb(255, 255, 0));
-    QCOMPARE(card.pixel(50, 41), qRgb(255, 255, 0));
-    QCOMPARE(card.pixel(50, 42), qRgb(143, 173, 100)); // half border, half photo
-    QCOMPARE(card.pixel(0, 43), qRgb(30, 90, 200));
-    QCOMPARE(card.pixel(99, 116), qRgb(30, 90, 200));
+    QCOMPARE(card.pixel(50, 38), qRgb(255, 255, 0));
+    QVERIFY(fixtures::sameColour(card.pixel(50, 42), QColor(143, 173, 100), 3));
+    QCOMPARE(card.pixel(0, 47), qRgb(30, 90, 200));
+    QCOMPARE(card.pixel(99, 113), qRgb(30, 90, 200));
     QCOMPARE(card.pixel(50, 150), qRgb(255, 255, 0));
 }
 
