@@ -1,5 +1,6 @@
 #include "boardkeys.h"
 #include "framescale.h"
+#include "splitgame.h"
 
 #include <QAccessible>
 #include <QWindow>
@@ -16,31 +17,9 @@ namespace {
 const QColor background(116, 84, 156);
 const QRect topLeftCard(10, 12, cardWidth, cardHeight);
 
-// Left half the slot's own colour, right half white, so that a card shows
-// where it is drawn and whether its edges stay sharp.
-QImage splitPicture(int slot)
-{
-    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, cardWidth / 2, cardHeight, fixtures::seedColour(slot));
-    return image;
-}
-
-struct SplitGame {
-    QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    std::unique_ptr<zelki::TForm1> window;
-
-    SplitGame()
-    {
-        TCardImages images;
-        for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
-            images[slot].assignPixels(splitPicture(slot));
-        SaveCardsSet(QDir(dir.path()).filePath(QStringLiteral("Default.zdk")), images, QStringLiteral("Moitiés"));
-        window = std::make_unique<zelki::TForm1>(dialogs, 1u, dir.path() + QLatin1Char('/'));
-        showActive(*window);
-    }
+// Shown, and able to go to full screen.
+struct SplitGame : splitgame::SplitGame {
+    SplitGame() { showActive(*window); }
 
     zelki::TForm1 &operator*() { return *window; }
     zelki::TForm1 *operator->() { return window.get(); }

@@ -1,4 +1,5 @@
 #include "boardkeys.h"
+#include "splitgame.h"
 
 // Run once as is and once with QT_SCALE_FACTOR=2 (see CMakeLists.txt): the
 // window keeps its size in logical pixels, pictures are smoothed when the
@@ -21,31 +22,8 @@ qreal expectedRatio()
     return factor.isEmpty() ? 1.0 : factor.toDouble();
 }
 
-// Left half the slot's own colour, right half white: a sharp edge in the
-// middle, where scaling shows whether it smooths.
-QImage splitPicture(int slot)
-{
-    QImage image(cardWidth, cardHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, cardWidth / 2, cardHeight, fixtures::seedColour(slot));
-    return image;
-}
-
-struct SplitGame {
-    QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    std::unique_ptr<zelki::TForm1> window;
-
-    SplitGame()
-    {
-        TCardImages images;
-        for (int slot = 0; slot < CARD_IMAGE_COUNT; ++slot)
-            images[slot].assignPixels(splitPicture(slot));
-        SaveCardsSet(QDir(dir.path()).filePath(QStringLiteral("Default.zdk")), images, QStringLiteral("Moitiés"));
-        window = std::make_unique<zelki::TForm1>(dialogs, 1u, dir.path() + QLatin1Char('/'));
-    }
-};
+using splitgame::SplitGame;
+using splitgame::splitPicture;
 
 // The board as the screen gets it, in device pixels.
 QImage deviceImage(zelki::TForm1 &window)
