@@ -1,6 +1,7 @@
 #include "cardsetconstants.h"
 #include "cardsetlimits.h"
 #include "craftedpictures.h"
+#include "fixtures.h"
 #include "outcomes.h"
 #include "sharppicture.h"
 
@@ -32,20 +33,7 @@ QImage detailedPicture(QSize size)
     return image;
 }
 
-// The mean difference of two pictures of one size, in levels per channel.
-double meanDifference(const QImage &a, const QImage &b)
-{
-    Q_ASSERT(a.size() == b.size());
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
+using fixtures::meanDifference;
 
 const QSize Card(cardWidth, cardHeight);
 

@@ -21,19 +21,7 @@ using namespace photofixtures;
 
 namespace {
 
-// The mean difference per channel between two pictures of one size.
-double meanDifference(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum / (3.0 * a.width() * a.height());
-}
+using fixtures::meanDifference;
 
 bool nearColour(QRgb a, QRgb b, int tolerance)
 {

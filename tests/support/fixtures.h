@@ -66,4 +66,19 @@ inline bool sameColour(QRgb a, QColor b, int tolerance = 0)
         && qAbs(qBlue(a) - b.blue()) <= tolerance;
 }
 
+// The mean difference of two pictures of one size, in levels per channel.
+inline double meanDifference(const QImage &a, const QImage &b)
+{
+    Q_ASSERT(a.size() == b.size());
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
 } // namespace fixtures
