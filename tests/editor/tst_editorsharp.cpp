@@ -170,7 +170,7 @@ void TestEditorSharp::everyWayKeepsTheSharpVersion()
         dialogs.drivers << [](QDialog &dialog) { accept(dialog); };
         form.fillFromList(list);
     }
-    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(toString(dialogs.messages.value(0))));
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0).text));
 
     const TSharpPicture kept = form.slotExtras().sharp(slot, side);
     QCOMPARE(kept.Format, format);
