@@ -76,12 +76,21 @@ QImage resampleLanczos3(const QImage &source, QSize size, ResampleAxis x, Resamp
     const Taps tx = tapsFor(size.width(), x);
     const Taps ty = tapsFor(size.height(), y);
 
-    // Only the source rows some output row reads are filtered across.
-    const int rowFrom = std::clamp(ty.first.front(), 0, sh - 1);
-    const int rowTo = std::clamp(ty.first.back() + ty.count.back() - 1, 0, sh - 1);
-    const int rows = rowTo - rowFrom + 1;
+    // Only the source rows some output row reads are filtered across, each
+    // once, when the first output row that reads it comes: the windows only
+    // move down, so a ring of the widest window's rows holds all that is
+    // still to be read (a 6000 x 5000 photo reduced to 600 wide would hold
+    // 36 MB of filtered rows at once; the ring holds a few dozen).
     const int ow = size.width();
-    std::vector<float> across(size_t(rows) * size_t(ow) * 3);
+    const auto clampedRow = [sh](int r) { return std::clamp(r, 0, sh - 1); };
+    int ringRows = 1;
+    for (int j = 0; j < size.height(); ++j) {
+        const int lo = clampedRow(ty.first[size_t(j)]);
+        const int hi = clampedRow(ty.first[size_t(j)] + ty.count[size_t(j)] - 1);
+        ringRows = std::max(ringRows, hi - lo + 1);
+    }
+    std::vector<float> across(size_t(ringRows) * size_t(ow) * 3);
+    int nextRow = clampedRow(ty.first.front()); // the next source row to filter
 
     // Each source row once as floats, four to a pixel and its edge pixels
     // repeated past both ends, so that every output reads its taps in one
@@ -94,8 +103,8 @@ QImage resampleLanczos3(const QImage &source, QSize size, ResampleAxis x, Resamp
         padRight = std::max(padRight, tx.first[size_t(i)] + tx.count[size_t(i)] - sw);
     }
     std::vector<float> row(size_t(padLeft + sw + padRight) * 4);
-    for (int r = 0; r < rows; ++r) {
-        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(rowFrom + r));
+    const auto filterRow = [&](int r) {
+        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(r));
         for (int s = -padLeft; s < sw + padRight; ++s) {
             const QRgb p = line[std::clamp(s, 0, sw - 1)];
             float *to = row.data() + size_t(s + padLeft) * 4;
@@ -104,7 +113,7 @@ QImage resampleLanczos3(const QImage &source, QSize size, ResampleAxis x, Resamp
             to[2] = float(qBlue(p));
             to[3] = 0;
         }
-        float *out = across.data() + size_t(r) * size_t(ow) * 3;
+        float *out = across.data() + size_t(r % ringRows) * size_t(ow) * 3;
         for (int i = 0; i < ow; ++i) {
             const float *w = tx.weights.data() + tx.start[size_t(i)];
             const float *in = row.data() + size_t(tx.first[size_t(i)] + padLeft) * 4;
@@ -117,7 +126,7 @@ QImage resampleLanczos3(const QImage &source, QSize size, ResampleAxis x, Resamp
             out[3 * i + 1] = sum[1];
             out[3 * i + 2] = sum[2];
         }
-    }
+    };
 
     QImage result(size, QImage::Format_RGB32);
     const auto channel = [](float v) { return int(std::clamp(std::lround(v), 0L, 255L)); };
@@ -125,9 +134,11 @@ QImage resampleLanczos3(const QImage &source, QSize size, ResampleAxis x, Resamp
     for (int j = 0; j < size.height(); ++j) {
         std::fill(sum.begin(), sum.end(), 0.0f);
         const float *w = ty.weights.data() + ty.start[size_t(j)];
+        for (; nextRow <= clampedRow(ty.first[size_t(j)] + ty.count[size_t(j)] - 1); ++nextRow)
+            filterRow(nextRow);
         for (int k = 0, n = ty.count[size_t(j)]; k < n; ++k) {
-            const int row = std::clamp(ty.first[size_t(j)] + k, 0, sh - 1) - rowFrom;
-            const float *in = across.data() + size_t(row) * size_t(ow) * 3;
+            const int r = clampedRow(ty.first[size_t(j)] + k);
+            const float *in = across.data() + size_t(r % ringRows) * size_t(ow) * 3;
             for (int v = 0; v < ow * 3; ++v)
                 sum[size_t(v)] += w[k] * in[v];
         }
